@@ -1,0 +1,40 @@
+#pragma once
+// The one sound player of the program. Every sound is a WAV file; it is
+// never handed to the audio output under its own name but first copied to
+// the plain-ASCII name "kopia_ansii.wav" in the temporary folder, and that
+// copy is decoded and played.
+
+#include <QString>
+
+namespace zd {
+class TTimer;
+}
+
+class TMediaPlayerSki {
+public:
+    TMediaPlayerSki();
+
+    QString FileName;      // the WAV file to play next; set by the callers
+    bool Delayed = false;  // true: the next Play waits for the delay timer's tick
+    QString TempCopyPath;  // the copy actually played; set by PlayNow
+
+    // The exercise window's delay timer; the player switches it on for a
+    // delayed play and off after every play.
+    void setDelayTimer(zd::TTimer *timer) { m_delayTimer = timer; }
+
+    void Play();
+    void PlayNow();
+    // The delay timer's tick: plays the pending delayed request, if any.
+    void DelayTick();
+
+private:
+    zd::TTimer *m_delayTimer = nullptr;
+    bool m_delayedPending = false;
+};
+
+namespace zd {
+// The short system beep (a built-in tone on its own voice).
+void messageBeep();
+// The folder of the temporary copy: "TEMP" when set, else the system's temporary folder.
+QString tempFolder();
+}  // namespace zd

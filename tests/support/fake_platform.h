@@ -1,0 +1,75 @@
+#pragma once
+// A recording stand-in for the platform seam: dialogs are recorded instead
+// of blocking, the exit code is recorded instead of ending the test, the
+// screen size is chosen by the test, and the two audio voices record what
+// they are given.
+
+#include "platform.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace zd::test {
+
+struct ShownMessage {
+    QString text;
+    QString caption;  // empty for the platform's error dialog
+    MessageIcon icon;
+    bool errorDialog;
+};
+
+class RecordingVoice : public AudioVoice {
+public:
+    void play(const Sound &sound) override { played.append(sound); }
+    void stop() override { ++stops; }
+    QList<Sound> played;
+    int stops = 0;
+    // The names (file paths) of the sounds played, in order.
+    QStringList names() const;
+};
+
+class FakePlatform : public Platform {
+public:
+    FakePlatform();
+    ~FakePlatform() override;
+
+    void messageBox(const QString &text, const QString &caption, MessageIcon icon) override;
+    void errorDialog(const QString &text) override;
+    QString chooseDirectory(QWidget *parent, const QString &start) override;
+    void exitProcess(int code) override;
+    QSize primaryScreenSize() override { return screen; }
+    quint64 tickCount() override { return ticks; }
+    AudioVoice &voice(int number) override { return number == 1 ? beepVoice : soundVoice; }
+    bool openUrl(const QUrl &url) override;
+
+    QList<ShownMessage> messages;
+    QList<int> exitCodes;
+    QList<QUrl> openedUrls;
+    bool openUrlResult = true;
+    QStringList directoryAnswers;  // answers of the folder chooser, first first; empty = cancel
+    QSize screen{1024, 768};
+    quint64 ticks = 12345;
+    RecordingVoice soundVoice;  // voice 0
+    RecordingVoice beepVoice;   // voice 1
+    // Called while a message is "shown", as a user would see it (e.g. to inspect windows).
+    std::function<void(const ShownMessage &)> onMessage;
+
+    int beeps() const { return int(beepVoice.played.size()); }
+    void clear();
+};
+
+// Installs a fresh fake for the lifetime of the object.
+class FakePlatformScope {
+public:
+    FakePlatformScope();
+    ~FakePlatformScope();
+    FakePlatform &operator*() { return fake; }
+    FakePlatform *operator->() { return &fake; }
+
+private:
+    FakePlatform fake;
+};
+
+}  // namespace zd::test
