@@ -64,7 +64,8 @@ zd_sprawdz_narzedzia() {
 # Wszystko dzieje się w plikach tymczasowych o bezpiecznych nazwach, więc
 # nazwa docelowa (z polskimi literami, spacjami, cudzysłowami, myślnikiem
 # na początku) nie trafia do żadnego programu jako argument; na koniec
-# plik jest przenoszony na miejsce za pomocą "mv --".
+# plik jest przenoszony na miejsce za pomocą "mv -T --" (nigdy do środka
+# katalogu o tej nazwie).
 zd_nagraj_zdanie() {
     local zdanie="$1" cel="$2"
     local tmp
@@ -78,7 +79,7 @@ zd_nagraj_zdanie() {
             silence 1 0.02 -45d reverse silence 1 0.02 -45d reverse \
             pad 0.05 0.15 norm -1 2>>"$tmp/bledy.txt" &&
         [[ -s "$tmp/gotowe.wav" ]] &&
-        mv -f -- "$tmp/gotowe.wav" "$cel"; then
+        mv -f -T -- "$tmp/gotowe.wav" "$cel"; then
         ok=1
     else
         sed 's/^/      /' -- "$tmp/bledy.txt" >&2 2>/dev/null || true
