@@ -384,8 +384,8 @@ void parasol(QPainter &p, Los &los)
 {
     tlo(p, QColor(150, 176, 208), QColor(214, 226, 238));
     const QColor szara(232, 236, 244);
-    chmurka(p, QPointF(120, 62), 0.95, szara);
-    chmurka(p, QPointF(690, 70), 0.9, szara);
+    chmurka(p, QPointF(120, 88), 0.95, szara);
+    chmurka(p, QPointF(690, 92), 0.9, szara);
     laka(p, 500, QColor(150, 200, 120), QColor(92, 150, 72), 8);
 
     // kałuża
@@ -422,7 +422,7 @@ void parasol(QPainter &p, Los &los)
     // deszcz wszędzie poza parasolem i miejscem pod nim
     QPainterPath sucho = czaszaNaObrazku;
     QPainterPath podSpodem;
-    podSpodem.addRect(QRectF(-pol + 10, brzeg, 2 * pol - 20, 700));
+    podSpodem.addRect(QRectF(-pol + 10, brzeg - 30, 2 * pol - 20, 700)); // także wcięcia brzegu
     sucho = sucho.united(t.map(podSpodem));
     p.save();
     QPainterPath mokro;

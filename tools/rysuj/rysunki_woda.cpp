@@ -251,45 +251,38 @@ void lodka(QPainter &p, Los &los)
         p.drawPath(ptak);
     }
 
-    // maszt i żagle
+    // maszt i jeden duży, biały żagiel
     const QColor drewno(150, 96, 52);
-    p.setBrush(pionowy(QRectF(394, 0, 12, 1), drewno.lighter(120), drewno));
+    const qreal maszt = 352;
+    p.setBrush(pionowy(QRectF(maszt - 6, 0, 12, 1), drewno.lighter(120), drewno));
     p.setPen(obrys(drewno, 3));
-    p.drawRoundedRect(QRectF(394, 110, 12, 330), 5, 5);
+    p.drawRoundedRect(QRectF(maszt - 6, 100, 12, 340), 5, 5);
     QPainterPath flaga;
-    flaga.moveTo(406, 112);
-    flaga.quadTo(430, 106, 456, 122);
-    flaga.quadTo(430, 128, 406, 136);
+    flaga.moveTo(maszt + 6, 102);
+    flaga.quadTo(maszt + 30, 96, maszt + 56, 112);
+    flaga.quadTo(maszt + 30, 118, maszt + 6, 126);
     flaga.closeSubpath();
     p.setBrush(QColor(240, 70, 60));
     p.setPen(obrys(QColor(240, 70, 60), 3));
     p.drawPath(flaga);
 
-    QPainterPath grot; // duży żagiel za masztem
-    grot.moveTo(414, 132);
-    grot.quadTo(520, 250, 600, 392);
-    grot.lineTo(414, 392);
-    grot.closeSubpath();
-    QLinearGradient gz(QPointF(414, 0), QPointF(600, 0));
+    QPainterPath zagiel;
+    zagiel.moveTo(maszt + 10, 122);
+    zagiel.quadTo(maszt + 150, 230, maszt + 252, 390);
+    zagiel.lineTo(maszt + 10, 390);
+    zagiel.closeSubpath();
+    QLinearGradient gz(QPointF(maszt + 10, 0), QPointF(maszt + 252, 0));
     gz.setColorAt(0.0, QColor(255, 255, 255));
     gz.setColorAt(1.0, QColor(222, 230, 240));
     p.setBrush(gz);
     p.setPen(obrys(QColor(190, 200, 215), 5));
-    p.drawPath(grot);
+    p.drawPath(zagiel);
     p.setPen(QPen(QColor(205, 212, 225), 2.5));
-    p.drawLine(QPointF(420, 230), QPointF(530, 250));
-    p.drawLine(QPointF(420, 310), QPointF(572, 326));
-    QPainterPath fok; // mniejszy żagiel z przodu
-    fok.moveTo(386, 152);
-    fok.quadTo(330, 260, 262, 392);
-    fok.lineTo(386, 392);
-    fok.closeSubpath();
-    QLinearGradient gf(QPointF(262, 0), QPointF(386, 0));
-    gf.setColorAt(0.0, QColor(225, 232, 242));
-    gf.setColorAt(1.0, QColor(255, 255, 255));
-    p.setBrush(gf);
-    p.setPen(obrys(QColor(190, 200, 215), 5));
-    p.drawPath(fok);
+    p.drawLine(QPointF(maszt + 16, 215), QPointF(maszt + 118, 232));
+    p.drawLine(QPointF(maszt + 16, 305), QPointF(maszt + 190, 320));
+    // bom pod żaglem
+    p.setPen(QPen(drewno.darker(120), 9, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(maszt, 394), QPointF(maszt + 262, 394));
 
     // kadłub
     const QColor czerwony(214, 70, 56);
