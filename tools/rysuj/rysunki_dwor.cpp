@@ -420,21 +420,23 @@ void parasol(QPainter &p, Los &los)
     const QPainterPath czaszaNaObrazku = t.map(czasza);
 
     // deszcz wszędzie poza parasolem i miejscem pod nim
+    // deszcz pada pionowo, więc sucho jest pod całą szerokością czaszy
+    const QRectF zasieg = czaszaNaObrazku.boundingRect();
     QPainterPath sucho = czaszaNaObrazku;
     QPainterPath podSpodem;
-    podSpodem.addRect(QRectF(-pol + 10, brzeg - 30, 2 * pol - 20, 700)); // także wcięcia brzegu
-    sucho = sucho.united(t.map(podSpodem));
+    podSpodem.addRect(QRectF(zasieg.left() + 12, zasieg.top() + 0.55 * zasieg.height(), zasieg.width() - 24,
+                             Wysokosc));
+    sucho = sucho.united(podSpodem);
     p.save();
-    QPainterPath mokro;
-    mokro.addRect(QRectF(0, 0, Szerokosc, Wysokosc));
-    p.setClipPath(mokro.subtracted(sucho));
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 110; ++i) {
         const QPointF k(los.zakres(0, Szerokosc), los.zakres(110, 560));
         const qreal dl = los.zakres(14, 22);
         QPainterPath kropla;
         kropla.moveTo(k);
         kropla.cubicTo(k + QPointF(6, dl * 0.6), k + QPointF(5, dl), k + QPointF(0, dl));
         kropla.cubicTo(k + QPointF(-5, dl), k + QPointF(-6, dl * 0.6), k);
+        if (sucho.intersects(kropla.boundingRect().adjusted(-3, -3, 3, 3)))
+            continue; // całe kropelki albo żadne: nic uciętego przy parasolu
         p.setBrush(QColor(110, 170, 235));
         p.setPen(QPen(QColor(70, 120, 190), 1.5));
         p.drawPath(kropla);
