@@ -1,5 +1,7 @@
 #include "u_parametry.h"
 
+#include "nazwy.h"
+
 #include "czcionki.h"
 #include "platform.h"
 #include "u_operacje.h"
@@ -253,16 +255,11 @@ bool TFParametry::PoprawneZasoby(QString &Name, std::int16_t &Words, bool &TooMa
     for (int i = 0; i < FileListBox1->count(); ++i) {
         FileListBox1->setItemIndex(i);
         const QString name = FileListBox1->item(FileListBox1->ItemIndex());
-        if (name.contains(QStringLiteral("  "))) {
+        const PictureNameCheck check = checkPictureName(name);
+        if (check.fault != PictureNameCheck::None) {
             Name = name;
-            TooManyWords = false;
-            return false;
-        }
-        const int words = 1 + int(name.left(name.size() - 1).count(QLatin1Char(' ')));
-        if (words > MaxWords) {
-            Name = name;
-            Words = std::int16_t(words);
-            TooManyWords = true;
+            TooManyWords = check.fault == PictureNameCheck::TooManyWords;
+            Words = std::int16_t(check.words);
             return false;
         }
     }

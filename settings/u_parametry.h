@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "nazwy.h"
 #include "tfilelistbox.h"
 
 class QCloseEvent;
@@ -44,7 +45,7 @@ public:
     bool FolderChanged = false;    // a folder was checked since the window was last shown
     bool HaltOnBadNames = true;    // until the window is first shown, a bad name ends the program
     bool FirstFolderCheck = true;  // until a folder is accepted, a folder without pictures ends it
-    static constexpr int MaxWords = 20;  // words of a sentence, one word label each
+    static constexpr int MaxWords = MaxSentenceWords;  // words of a sentence, one word label each
 
     // Ends the program after a fault that leaves it nothing to show. The
     // checks return at once after it.
