@@ -1,0 +1,42 @@
+#include "skalowanie.h"
+
+ScalableLayout scaleLayout(ScalableLayout l, QSize screen)
+{
+    const int sw = screen.width();
+    const int sh = screen.height();
+
+    // Across: always, also on a screen narrower than the window.
+    const int dx = int((sw - l.windowWidth) * 0.75);
+    l.windowWidth += dx;
+    l.lgWidth += dx;
+    l.ldWidth = l.lgWidth;
+    l.lpLeft = l.llLeft + l.lgWidth - 1;
+    for (QPoint &b : l.buttons)
+        b.rx() += dx;
+    const double rx = double(dx) / sw + 0.08;
+    const int leftmost = l.labels[11].x();
+    for (int i = 1; i <= 20; ++i) {
+        if (l.labels[i].x() > leftmost)
+            l.labels[i].setX(int(l.labels[i].x() * (1 + rx)));
+    }
+
+    // Down: only when the screen has more than a third of the window's height to spare.
+    const int d = sh - l.windowHeight;
+    if (d > int(l.windowHeight * 0.33)) {
+        const int dy = int(d * 0.25);
+        l.windowHeight += dy;
+        l.lgTop += dy;
+        l.ldTop += dy;
+        l.llTop = l.lgTop;
+        l.lpTop = l.llTop;
+        for (QPoint &b : l.buttons)
+            b.ry() += dy;
+        const double ry = double(dy) / sh + 0.1;
+        const int topmost = l.labels[1].y();
+        for (int i = 1; i <= 20; ++i) {
+            if (l.labels[i].y() > topmost)
+                l.labels[i].setY(int(l.labels[i].y() * (1 + ry)));
+        }
+    }
+    return l;
+}

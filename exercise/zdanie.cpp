@@ -1,0 +1,43 @@
+#include "zdanie.h"
+
+QString stripExtension(const QString &name)
+{
+    return name.size() <= 4 ? QString() : name.left(name.size() - 4);
+}
+
+QStringList splitSentence(const QString &fileName, int maxWords)
+{
+    const QString text = stripExtension(fileName);
+    const bool noFullStop = text.contains(QLatin1Char('='));
+    QStringList words;
+    QString word;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] != QLatin1Char(' ')) {
+            word += text[pos];
+            ++pos;
+            continue;
+        }
+        // A space ends the word; the whole run of spaces is one separator.
+        const qsizetype runStart = pos;
+        while (pos < text.size() && text[pos] == QLatin1Char(' '))
+            ++pos;
+        if (words.size() + 1 < maxWords) {
+            words.append(word);
+            word.clear();
+        } else {
+            // No label is left for a further word: it stays with the last one.
+            word += text.mid(runStart, pos - runStart);
+        }
+    }
+    if (!noFullStop)
+        word += QLatin1Char('.');
+    words.append(word);
+    return words;
+}
+
+QString expectedAnswer(const QString &fileName)
+{
+    const QString sentence = stripExtension(fileName);
+    return sentence + (sentence.contains(QLatin1Char('=')) ? QStringLiteral(" ") : QStringLiteral(". "));
+}

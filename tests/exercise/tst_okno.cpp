@@ -1,0 +1,201 @@
+// The exercise window as it is created: the layout fitted to the screen,
+// the home places of the word labels, and finding a word label by name.
+
+#include "fake_platform.h"
+#include "skalowanie.h"
+#include "u_operacje.h"
+
+#include <QtTest>
+
+using zd::test::FakePlatformScope;
+
+namespace {
+
+ScalableLayout designLayout()
+{
+    ScalableLayout l;
+    l.windowWidth = 1024;
+    l.windowHeight = 681;
+    l.lgWidth = l.ldWidth = 1000;
+    l.lgTop = l.llTop = l.lpTop = 437;
+    l.ldTop = 514;
+    l.llLeft = 7;
+    l.lpLeft = 1006;
+    l.buttons = {QPoint(667, 575), QPoint(720, 624), QPoint(854, 575), QPoint(854, 595), QPoint(843, 618)};
+    const int xy[21][2] = {{0, 0},     {526, -9},  {810, 50},  {417, 38},  {454, 106}, {806, 379}, {638, 194},
+                           {433, 181}, {716, 289}, {409, 282}, {815, 330}, {402, 374}, {531, 319}, {796, 242},
+                           {513, 234}, {598, 362}, {593, 58},  {593, 146}, {769, 3},   {704, 98},  {841, 170}};
+    for (int i = 0; i <= 20; ++i)
+        l.labels[i] = QPoint(xy[i][0], xy[i][1]);
+    return l;
+}
+
+}  // namespace
+
+class TestOkno : public QObject {
+    Q_OBJECT
+    FakePlatformScope fake;
+
+private slots:
+    void scaling_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("lpLeft");
+        QTest::addColumn<int>("lgTop");
+        QTest::addColumn<QPoint>("label2");
+        QTest::addColumn<QPoint>("label20");
+        // The worked examples the layout was tuned on.
+        QTest::newRow("1024x768") << QSize(1024, 768) << 0 << 1024 << 681 << 1006 << 437 << QPoint(874, 50) << QPoint(908, 170);
+        QTest::newRow("1280x1024") << QSize(1280, 1024) << 192 << 1216 << 766 << 1198 << 522 << QPoint(996, 59) << QPoint(1034, 201);
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 672 << 1696 << 780 << 1678 << 536 << QPoint(1158, 59) << QPoint(1202, 202);
+        QTest::newRow("800x600") << QSize(800, 600) << -168 << 856 << 681 << 838 << 437 << QPoint(704, 50) << QPoint(731, 170);
+        // A third of the height to spare is not enough to move down; one pixel more is.
+        QTest::newRow("height 905") << QSize(1024, 905) << 0 << 1024 << 681 << 1006 << 437 << QPoint(874, 50) << QPoint(908, 170);
+        QTest::newRow("height 906") << QSize(1024, 906) << 0 << 1024 << 737 << 1006 << 493 << QPoint(874, 58) << QPoint(908, 197);
+    }
+
+    void scaling()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, dx);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, lpLeft);
+        QFETCH(int, lgTop);
+        QFETCH(QPoint, label2);
+        QFETCH(QPoint, label20);
+        const ScalableLayout d = designLayout();
+        const ScalableLayout s = scaleLayout(d, screen);
+        QCOMPARE(s.windowWidth, width);
+        QCOMPARE(s.windowHeight, height);
+        QCOMPARE(s.lpLeft, lpLeft);
+        QCOMPARE(s.lgTop, lgTop);
+        QCOMPARE(s.labels[2], label2);
+        QCOMPARE(s.labels[20], label20);
+        QCOMPARE(s.lgWidth, 1000 + dx);
+        QCOMPARE(s.ldWidth, s.lgWidth);
+        const int dy = s.windowHeight - 681;
+        QCOMPARE(s.ldTop, 514 + dy);
+        QCOMPARE(s.llTop, s.lgTop);
+        QCOMPARE(s.lpTop, s.lgTop);
+        for (int b = 0; b < 5; ++b)
+            QCOMPARE(s.buttons[b], d.buttons[b] + QPoint(dx, dy));
+        // The references of the spread never move.
+        QCOMPARE(s.labels[11].x(), 402);
+        QCOMPARE(s.labels[1].y(), -9);
+    }
+
+    // The window applies the same fitting when it is created, keeps the
+    // fitted places as the labels' homes, and the strip's side height.
+    void windowIsFittedAtCreation_data() { scaling_data(); }
+    void windowIsFittedAtCreation()
+    {
+        QFETCH(QSize, screen);
+        fake->screen = screen;
+        TFOperacje w;
+        const ScalableLayout s = scaleLayout(designLayout(), screen);
+        QCOMPARE(w.size(), QSize(s.windowWidth, s.windowHeight));
+        QCOMPARE(w.lp->x(), s.lpLeft);
+        QCOMPARE(w.lg->y(), s.lgTop);
+        QCOMPARE(w.ld->y(), s.ldTop);
+        QCOMPARE(w.ll->y(), s.llTop);
+        QCOMPARE(w.lp->y(), s.lpTop);
+        QCOMPARE(w.lg->width(), s.lgWidth);
+        QCOMPARE(w.ld->width(), s.ldWidth);
+        QCOMPARE(w.BDalej->pos(), s.buttons[0]);
+        QCOMPARE(w.BPomin->pos(), s.buttons[1]);
+        QCOMPARE(w.BGraj->pos(), s.buttons[2]);
+        QCOMPARE(w.BPodpowiedz->pos(), s.buttons[3]);
+        QCOMPARE(w.BMieszjaj->pos(), s.buttons[4]);
+        for (int i = 1; i <= 20; ++i) {
+            QCOMPARE(w.wordLabel(i)->pos(), s.labels[i]);
+            QCOMPARE(QPoint(w.HomeLeft[i], w.HomeTop[i]), s.labels[i]);
+        }
+        QCOMPARE(w.StripBaseHeight, 77);
+        // What the fitting leaves alone.
+        QCOMPARE(w.Image1->geometry(), QRect(8, 26, 385, 377));
+        QCOMPARE(w.ltrim->geometry(), QRect(4, 522, 1050, 1));
+        QCOMPARE(w.ll->height(), 77);
+        QCOMPARE(w.BDalej->size(), QSize(129, 41));
+    }
+
+    void designOfTheWindow()
+    {
+        fake->screen = QSize(1024, 768);
+        TFOperacje w;
+        QVERIFY(w.windowTitle().isEmpty());
+        QCOMPARE(w.BDalej->text(), QStringLiteral("--------->"));
+        QCOMPARE(w.BPomin->text(), QStringLiteral("p o m i ń"));
+        QCOMPARE(w.BGraj->toolTip(), QStringLiteral("Powiedz zdanie"));
+        QCOMPARE(w.BPodpowiedz->toolTip(), QStringLiteral("Wyświetl zdanie"));
+        QCOMPARE(w.BMieszjaj->toolTip(), QStringLiteral("Mieszaj raz jeszcze"));
+        QVERIFY(w.Button1->isHidden());
+        QVERIFY(w.Button2->isHidden());
+        QVERIFY(w.ltrim->isHidden());
+        const QList<QAction *> menu = w.MainMenu1->actions();
+        QCOMPARE(menu.size(), 3);
+        QCOMPARE(menu[0]->text(), QStringLiteral("Ustawienia"));
+        QCOMPARE(menu[1]->text(), QString(23, QLatin1Char(' ')));
+        QCOMPARE(menu[2]->text(), QStringLiteral("o programie"));
+        QCOMPARE(w.TimerOpozniacz->interval(), 750);
+        QVERIFY(w.TimerOpozniacz->Enabled());  // counts from the window's creation
+        QCOMPARE(w.TimerOrderOk->interval(), 700);
+        QVERIFY(!w.TimerOrderOk->Enabled());
+        QVERIFY(w.Player);
+        for (int i = 1; i <= 20; ++i) {
+            TEtykieta *label = w.wordLabel(i);
+            QVERIFY(label->isHidden());
+            QCOMPARE(label->font().pixelSize(), 50);
+            QVERIFY(label->font().bold());
+            QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        }
+        // The tab order of the buttons.
+        QCOMPARE(w.BDalej->nextInFocusChain(), static_cast<QWidget *>(w.BGraj));
+        QCOMPARE(w.BGraj->nextInFocusChain(), static_cast<QWidget *>(w.BPodpowiedz));
+    }
+
+    void labelByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("lower") << "label12" << 12;
+        QTest::newRow("capital") << "Label12" << 12;
+        QTest::newRow("upper") << "LABEL12" << 12;
+        QTest::newRow("one is not twelve") << "label1" << 1;
+        QTest::newRow("twenty") << "Label20" << 20;
+        QTest::newRow("not a label") << "label21" << 0;
+        QTest::newRow("zero") << "label0" << 0;
+    }
+    void labelByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        TFOperacje w;
+        TEtykieta *label = w.UchwytDoEtyk(name);
+        if (number == 0)
+            QVERIFY(label == nullptr);
+        else
+            QCOMPARE(label->objectName(), QStringLiteral("Label%1").arg(number));
+    }
+
+    void labelSizeFollowsCaptionAndFont()
+    {
+        TFOperacje w;
+        TEtykieta *label = w.Label3;
+        label->setText(QStringLiteral("To"));
+        const QSize shortSize = label->size();
+        label->setText(QStringLiteral("piłka."));
+        QVERIFY(label->width() > shortSize.width());
+        QFont f = label->font();
+        f.setPointSize(30);
+        label->setFont(f);
+        QCOMPARE(label->size(), QSize(QFontMetrics(f).horizontalAdvance(QStringLiteral("piłka.")),
+                                      QFontMetrics(f).height()));
+    }
+};
+
+QTEST_MAIN(TestOkno)
+#include "tst_okno.moc"
