@@ -124,6 +124,11 @@ void TFOperacje::FormShow(QObject *)
             DragColor = colour;
     }
 
+    // The first showing always applies the medium letter size and the
+    // default typeface, whichever buttons are checked.
+    FParametry->RBSmallClick(FParametry->RBMedium);
+    FParametry->RBDefaultChange(FParametry->RBDefault);
+
     Image1->setVisible(!FParametry->CBNoObraz->isChecked());
     BPodpowiedz->setVisible(FParametry->CBPodpPismo->isChecked());
     BGraj->setVisible(FParametry->CBPodpGlos->isChecked());

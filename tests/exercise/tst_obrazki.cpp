@@ -84,6 +84,10 @@ class TestObrazki : public QObject {
     Q_OBJECT
     FakePlatformScope fake;
     std::unique_ptr<TFOperacje> w;
+    // The working directory of the tests, with the "Zasoby" that the
+    // settings window accepts when it is created.
+    QTemporaryDir workDir;
+    QString oldWorkDir;
 
     // The two windows as the program makes them.
     void makeWindows()
@@ -92,12 +96,8 @@ class TestObrazki : public QObject {
         new TFParametry(w.get());
     }
 
-    // The settings window accepts the folder as the picture library.
-    static void useFolder(const QString &folder)
-    {
-        FParametry->FileListBox1->setDirectory(folder);
-        FOperacje->LibraryPath = folder + QStringLiteral("/");
-    }
+    // The folder is chosen in the settings window, which checks it.
+    static void useFolder(const QString &folder) { FParametry->DEKatalog->setText(folder); }
 
     static QString current() { return FParametry->FileListBox1->FileName(); }
 
@@ -139,6 +139,17 @@ class TestObrazki : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(workDir.isValid());
+        QVERIFY(QDir(workDir.path()).mkdir(QStringLiteral("Zasoby")));
+        QImage start(40, 30, QImage::Format_RGB32);
+        start.fill(Qt::white);
+        QVERIFY(start.save(workDir.filePath(QStringLiteral("Zasoby/Start.jpg")), "JPEG"));
+        oldWorkDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workDir.path()));
+    }
+    void cleanupTestCase() { QDir::setCurrent(oldWorkDir); }
     void init() { fake->clear(); }
     void cleanup() { w.reset(); }
 
@@ -205,6 +216,22 @@ private slots:
         QCOMPARE(quint32(w->DragColor), dragColor);
     }
 
+    void firstShowingAppliesMediumLettersAndDefaultTypeface()
+    {
+        Library lib;
+        lib.addPicture(QStringLiteral("Duży napis.jpg"), Qt::gray);
+        makeWindows();
+        useFolder(lib.path());
+        FParametry->RBBig->setChecked(true);
+        FParametry->RBVerdana->setChecked(true);
+        QCOMPARE(w->Label3->font().family(), QStringLiteral("Verdana"));  // applied at once
+        w->show();
+        for (int n = 1; n <= 20; ++n) {
+            QCOMPARE(w->wordLabel(n)->font().pointSize(), 26);
+            QCOMPARE(w->wordLabel(n)->font().family(), QApplication::font().family());
+        }
+    }
+
     void generatorSeededFromTheClock()
     {
         Library lib;
@@ -256,20 +283,28 @@ private slots:
         FParametry->CBNoGlos->setChecked(noSpeaking);
         const QString expected = requested ? lib.filePath(QStringLiteral("Mała piłka.wav")) : QString();
 
+        // The recording is asked for with a delay: it is heard at the delay
+        // timer's next tick, not at once; without a request nothing is heard.
+        auto checkSpoken = [&] {
+            QVERIFY(fake->soundVoice.names().isEmpty());
+            if (requested) {
+                QCOMPARE(w->Player->FileName, expected);
+                QCOMPARE(w->Player->Delayed, true);
+                QTRY_COMPARE_WITH_TIMEOUT(fake->soundVoice.names(), QStringList{expected}, 5000);
+            } else {
+                QTest::qWait(1000);  // longer than the delay
+                QVERIFY(fake->soundVoice.names().isEmpty());
+            }
+        };
         w->show();
-        QCOMPARE(w->Player->FileName, expected);
-        if (requested)
-            QCOMPARE(w->Player->Delayed, true);
+        checkSpoken();
 
         // The next exercise asks again, and shows the speak button again
         // unless speaking is off, in which case it is left as it was.
-        w->Player->FileName.clear();
-        w->Player->Delayed = false;
+        fake->soundVoice.played.clear();
         w->BGraj->setVisible(false);
         w->BDalejClick(w->BDalej);
-        QCOMPARE(w->Player->FileName, expected);
-        if (requested)
-            QCOMPARE(w->Player->Delayed, true);
+        checkSpoken();
         QCOMPARE(w->BGraj->isHidden(), noSpeaking);
         QVERIFY(fake->messages.isEmpty());
     }
@@ -442,6 +477,10 @@ private slots:
         Library lib;
         makeWindows();
         useFolder(lib.path());
+        // The settings window refuses the empty folder, but its list is the
+        // empty folder's all the same.
+        QCOMPARE(FParametry->FileListBox1->count(), 0);
+        fake->clear();
         FParametry->CBNoRepeat->setChecked(noRepeat);
         w->show();
         if (noRepeat) {
@@ -474,9 +513,16 @@ private slots:
         w->BDalejClick(w->BDalej);  // both pictures of the first folder shown
         QVERIFY(fake->messages.isEmpty());
 
-        // A new folder is accepted and OK starts a new exercise from it.
-        useFolder(second.path());
-        w->BDalejClick(FParametry->BOK);
+        // In the settings window another folder is chosen and OK pressed,
+        // which starts a new exercise from it.
+        QTimer::singleShot(0, FParametry, [&second] {
+            useFolder(second.path());
+            QTest::mouseClick(FParametry->BOK, Qt::LeftButton);
+        });
+        QTimer::singleShot(10000, FParametry, [] { FParametry->done(QDialog::Rejected); });  // never hang
+        w->Parametry->trigger();
+        QVERIFY(FParametry->isHidden());
+        QCOMPARE(FParametry->FileListBox1->Directory(), second.path());
         QVERIFY2(fake->messages.isEmpty(), "the new folder's pictures have not been shown yet");
         QStringList shown{current()};
         checkPictureShown(second);
