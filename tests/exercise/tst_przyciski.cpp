@@ -45,8 +45,7 @@ bool writeWav(const QString &path)
 }
 
 // The program as it starts, in a working directory of its own whose
-// "Zasoby" holds the given pictures; the picture list and the library
-// folder are that "Zasoby".
+// "Zasoby" holds the given pictures.
 class Stage {
 public:
     explicit Stage(const QStringList &pictures, const QStringList &recordings = {})
@@ -63,12 +62,12 @@ public:
         for (const QString &name : recordings)
             ok = ok && writeWav(library + QLatin1Char('/') + name);
         ok = ok && writeWav(library + QStringLiteral("/oklaski.wav")) && writeWav(library + QStringLiteral("/zle.wav"));
-        // The windows in the order the program makes them.
+        // The windows in the order the program makes them; the settings
+        // window takes "Zasoby" as the picture library.
         w = std::make_unique<TFOperacje>();
         new TFParametry(w.get());
         new TFOprogramie(w.get());
-        FParametry->FileListBox1->setDirectory(library);
-        w->LibraryPath = library + QLatin1Char('/');
+        ok = ok && w->LibraryPath == library + QLatin1Char('/') && FParametry->FileListBox1->count() == pictures.size();
     }
     ~Stage()
     {
@@ -230,7 +229,7 @@ private slots:
         QVERIFY(s.ok);
         QVERIFY(s.show());
         TFOperacje &w = *s.w;
-        if (FParametry->FileListBox1->ItemIndex() < 0)
+        if (w.WordCount == 0)
             QSKIP("showing the window does not start the first exercise yet");
         const QString first = FParametry->FileListBox1->FileName();
         QVERIFY2(pictures.contains(first), "the first exercise shows a picture");
@@ -262,7 +261,7 @@ private slots:
         QVERIFY(FParametry->CBNoRepeat->isChecked());
         QVERIFY(s.show());
         TFOperacje &w = *s.w;
-        if (FParametry->FileListBox1->ItemIndex() < 0)
+        if (w.WordCount == 0)
             QSKIP("showing the window does not start the first exercise yet");
         w.BPomin->show();
         fake->clear();
@@ -276,7 +275,8 @@ private slots:
     }
 
     // The settings window opens modally 8 right of and 20 below the
-    // exercise window's top-left corner, wherever the exercise window stands.
+    // exercise window's top-left corner, wherever the exercise window
+    // stands; its OK closes it.
     void settingsWindowBesideTheExercise_data()
     {
         QTest::addColumn<QPoint>("exerciseAt");
@@ -293,15 +293,14 @@ private slots:
         w.move(exerciseAt);
         QPoint seenAt;
         bool modal = false;
-        // OK is the settings window's only way out; whether it closes the
-        // window is that window's own concern (here it is closed by force
-        // when it does not).
-        openFromMenu(w, w.Parametry, FParametry, FParametry->BOK, [&] {
+        // OK is the settings window's only way out.
+        const bool closedByOk = openFromMenu(w, w.Parametry, FParametry, FParametry->BOK, [&] {
             seenAt = FParametry->pos();
             modal = QApplication::activeModalWidget() == FParametry;
         });
         QCOMPARE(seenAt, exerciseAt + QPoint(8, 20));
         QVERIFY(modal);
+        QVERIFY(closedByOk);
     }
 
     // The about window opens modally 8 right of and 37 below the exercise
