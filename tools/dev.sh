@@ -16,6 +16,7 @@ packages=(
     pulseaudio pulseaudio-utils
     espeak-ng sox
     xvfb xauth
+    desktop-file-utils appstream
 )
 
 install_missing() {
