@@ -1,38 +1,308 @@
 #include "qt_audio_voice.h"
 
+#include <QAudioDevice>
 #include <QAudioSink>
-#include <QBuffer>
+#include <QIODevice>
 #include <QMediaDevices>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// How a voice plays
+// -----------------
+// Each voice has a thread of its own that owns its QAudioSink objects: the
+// calls into the audio server (opening a stream waits for the server's
+// answer) never stall the window, and feeding the stream never waits for a
+// busy window (decoding a picture, say).
+//
+// A play opens a fresh stream on a sink kept for the sound's format (stop
+// and start again on the same QAudioSink) in push mode, and writes the
+// first 200 ms of samples into it at once, in the same call; the rest is
+// written as the server asks for it. Pull mode from a QBuffer was the
+// other choice; it was not taken because the sink only reads its first
+// chunk on its own 20 ms tick after opening, which adds up to 20 ms to
+// every start, and pushing lets the voice pad a short sound with silence
+// to the stream's start threshold (the server holds back a stream until
+// that much is buffered, and Qt adjusts it only in pull mode).
+//
+// A sound plays to its end: the sink reports IdleState while the server
+// still holds the last buffered samples, so Idle is ignored; the stream
+// stays open until the next play (or stop()) replaces it, which cuts the
+// old sound at once.
 
 namespace zd {
 
-struct QtAudioVoice::Impl {
-    std::unique_ptr<QAudioSink> sink;
-    std::unique_ptr<QBuffer> buffer;
-    QByteArray data;
+namespace {
+
+constexpr int kBufferMs = 200;  // the stream's target length
+constexpr int kFeedMs = 20;     // how often the rest of a sound is written
+constexpr std::size_t kMaxSinks = 4;
+
+qsizetype bytesForMs(const QAudioFormat &f, int ms)
+{
+    return qsizetype(f.bytesForDuration(qint64(ms) * 1000));
+}
+
+// Mixes the channels of 16-bit frames down to `outChannels` (1 or 2, every
+// output channel the average of all inputs) and changes the rate by linear
+// interpolation. Only used for a format the device refuses.
+QByteArray convert(const QByteArray &in, const QAudioFormat &from, const QAudioFormat &to)
+{
+    const int inCh = from.channelCount();
+    const int outCh = to.channelCount();
+    const qsizetype inFrames = in.size() / (qsizetype(sizeof(qint16)) * inCh);
+    if (inFrames == 0)
+        return {};
+    const auto *src = reinterpret_cast<const qint16 *>(in.constData());
+    auto mono = [&](qsizetype frame) {
+        int sum = 0;
+        for (int c = 0; c < inCh; ++c)
+            sum += src[frame * inCh + c];
+        return double(sum) / inCh;
+    };
+    auto keep = [&](qsizetype frame, int c) { return double(src[frame * inCh + c]); };
+    const bool sameChannels = inCh == outCh;
+
+    const double step = double(from.sampleRate()) / to.sampleRate();
+    const qsizetype outFrames = std::max<qsizetype>(1, qsizetype(double(inFrames) / step));
+    QByteArray out(outFrames * outCh * qsizetype(sizeof(qint16)), Qt::Uninitialized);
+    auto *dst = reinterpret_cast<qint16 *>(out.data());
+    for (qsizetype i = 0; i < outFrames; ++i) {
+        const double pos = double(i) * step;
+        const qsizetype a = std::min<qsizetype>(qsizetype(pos), inFrames - 1);
+        const qsizetype b = std::min<qsizetype>(a + 1, inFrames - 1);
+        const double t = pos - double(a);
+        for (int c = 0; c < outCh; ++c) {
+            const double va = sameChannels ? keep(a, c) : mono(a);
+            const double vb = sameChannels ? keep(b, c) : mono(b);
+            dst[i * outCh + c] = qint16(std::clamp(va + (vb - va) * t, -32768.0, 32767.0));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Lives in the voice's thread; every member is used only there.
+class VoiceWorker : public QObject {
+public:
+    VoiceWorker() : m_feedTimer(new QTimer(this))
+    {
+        m_feedTimer->setInterval(kFeedMs);
+        connect(m_feedTimer, &QTimer::timeout, this, [this] { feed(); });
+    }
+
+    void play(const Sound &sound)
+    {
+        stopCurrent();
+        if (sound.samples.isEmpty() || sound.format.sampleFormat() != QAudioFormat::Int16
+            || sound.format.channelCount() < 1 || sound.format.sampleRate() < 1)
+            return;
+
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull())
+            return;  // no audio device: the sound is silently not played
+
+        QAudioFormat format = sound.format;
+        QByteArray samples = sound.samples;
+        if (!device.isFormatSupported(format)) {
+            QAudioFormat fallback;
+            fallback.setSampleFormat(QAudioFormat::Int16);
+            fallback.setChannelCount(std::min(format.channelCount(), 2));
+            int rate = format.sampleRate();
+            if (rate < device.minimumSampleRate() || rate > device.maximumSampleRate())
+                rate = device.preferredFormat().sampleRate();
+            fallback.setSampleRate(rate);
+            if (!device.isFormatSupported(fallback))
+                return;
+            samples = convert(samples, format, fallback);
+            format = fallback;
+        }
+        const int frameBytes = format.bytesPerFrame();
+        samples.truncate(samples.size() - samples.size() % frameBytes);
+        if (samples.isEmpty())
+            return;
+
+        QAudioSink *sink = sinkFor(device, format);
+        QIODevice *out = sink->start();
+        if (!out || sink->error() == QAudio::OpenError || sink->error() == QAudio::FatalError) {
+            sink->stop();
+            return;
+        }
+        // The server starts a stream once its start threshold (the target
+        // length) is buffered: pad a shorter sound with silence up to it.
+        qsizetype threshold = std::max<qsizetype>(sink->bufferSize(), bytesForMs(format, kBufferMs));
+        threshold += (frameBytes - threshold % frameBytes) % frameBytes;
+        if (samples.size() < threshold)
+            samples.append(QByteArray(threshold - samples.size(), '\0'));
+
+        m_current = sink;
+        m_out = out;
+        m_data = samples;
+        m_pos = 0;
+        m_frameBytes = frameBytes;
+        feed();
+        if (m_out && m_pos < m_data.size())
+            m_feedTimer->start();
+    }
+
+    void stopCurrent()
+    {
+        m_feedTimer->stop();
+        if (m_current)
+            m_current->stop();
+        m_current = nullptr;
+        m_out = nullptr;  // owned by the sink, deleted by its stop()
+        m_data.clear();
+        m_pos = 0;
+    }
+
+    // Connects to the device once with a short silence, for every format
+    // the program is likely to play, so that the first real sound is not
+    // the one that waits for the server.
+    void warmUp(const QList<QAudioFormat> &formats)
+    {
+        for (const QAudioFormat &f : formats) {
+            Sound silence;
+            silence.format = f;
+            silence.samples = QByteArray(bytesForMs(f, 10), '\0');
+            silence.name = QStringLiteral("silence");
+            play(silence);
+        }
+    }
+
+    void shutdown()
+    {
+        stopCurrent();
+        for (Entry &e : m_sinks)
+            delete e.sink;
+        m_sinks.clear();
+    }
+
+private:
+    struct Entry {
+        QByteArray deviceId;
+        QAudioFormat format;
+        QAudioSink *sink;
+        quint64 lastUse;
+    };
+
+    QAudioSink *sinkFor(const QAudioDevice &device, const QAudioFormat &format)
+    {
+        ++m_uses;
+        for (Entry &e : m_sinks) {
+            if (e.deviceId == device.id() && e.format == format) {
+                e.lastUse = m_uses;
+                return e.sink;
+            }
+        }
+        if (m_sinks.size() >= kMaxSinks) {
+            auto oldest = std::min_element(m_sinks.begin(), m_sinks.end(),
+                                           [](const Entry &a, const Entry &b) { return a.lastUse < b.lastUse; });
+            oldest->sink->stop();
+            // Its destructor runs the event loop: never from inside a play.
+            oldest->sink->deleteLater();
+            m_sinks.erase(oldest);
+        }
+        auto *sink = new QAudioSink(device, format, this);
+        sink->setBufferSize(bytesForMs(format, kBufferMs));
+        m_sinks.push_back({device.id(), format, sink, m_uses});
+        return sink;
+    }
+
+    void feed()
+    {
+        if (!m_current || !m_out)
+            return;
+        if (m_current->state() == QAudio::StoppedState) {  // the server went away
+            stopCurrent();
+            return;
+        }
+        qsizetype room = m_current->bytesFree();
+        room -= room % m_frameBytes;
+        const qsizetype n = std::min(room, m_data.size() - m_pos);
+        if (n > 0) {
+            const qint64 written = m_out->write(m_data.constData() + m_pos, n);
+            if (written > 0)
+                m_pos += written - written % m_frameBytes;
+        }
+        if (m_pos >= m_data.size()) {
+            // Everything is with the server; the stream stays open and
+            // plays its buffer out.
+            m_feedTimer->stop();
+        }
+    }
+
+    QTimer *m_feedTimer;
+    std::vector<Entry> m_sinks;
+    quint64 m_uses = 0;
+    QAudioSink *m_current = nullptr;
+    QIODevice *m_out = nullptr;
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+    int m_frameBytes = 1;
 };
 
-QtAudioVoice::QtAudioVoice() : d(std::make_unique<Impl>()) {}
-QtAudioVoice::~QtAudioVoice() { stop(); }
+struct QtAudioVoice::Impl {
+    QThread thread;
+    VoiceWorker *worker = nullptr;
+};
 
-void QtAudioVoice::warmUp() {}
+QtAudioVoice::QtAudioVoice() : d(std::make_unique<Impl>())
+{
+    // Creates Qt's audio back end and its connection to the sound server
+    // here, in the window's thread, before the voice's thread uses it.
+    (void)QMediaDevices::defaultAudioOutput();
+
+    d->worker = new VoiceWorker;
+    d->worker->moveToThread(&d->thread);
+    d->thread.setObjectName(QStringLiteral("zd-voice"));
+    d->thread.start();
+}
+
+QtAudioVoice::~QtAudioVoice()
+{
+    VoiceWorker *worker = d->worker;
+    QMetaObject::invokeMethod(worker, [worker] {
+        worker->shutdown();
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+    if (d->thread.wait(5000)) {
+        delete worker;
+    } else {
+        // A sound server that hangs keeps the thread: leave it (and its
+        // objects) behind rather than wait forever or kill it mid-call.
+        qWarning("zdaniomat: the audio thread did not end");
+        (void)d.release();
+    }
+}
+
+void QtAudioVoice::warmUp()
+{
+    QAudioFormat stereo;
+    stereo.setSampleRate(44100);
+    stereo.setChannelCount(2);
+    stereo.setSampleFormat(QAudioFormat::Int16);
+    QAudioFormat mono = stereo;
+    mono.setChannelCount(1);
+    VoiceWorker *worker = d->worker;
+    QMetaObject::invokeMethod(worker, [worker, stereo, mono] { worker->warmUp({mono, stereo}); },
+                              Qt::QueuedConnection);
+}
 
 void QtAudioVoice::play(const Sound &sound)
 {
-    stop();
-    d->data = sound.samples;
-    d->buffer = std::make_unique<QBuffer>(&d->data);
-    d->buffer->open(QIODevice::ReadOnly);
-    d->sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), sound.format);
-    d->sink->start(d->buffer.get());
+    VoiceWorker *worker = d->worker;
+    QMetaObject::invokeMethod(worker, [worker, sound] { worker->play(sound); }, Qt::QueuedConnection);
 }
 
 void QtAudioVoice::stop()
 {
-    if (d->sink)
-        d->sink->stop();
-    d->sink.reset();
-    d->buffer.reset();
+    VoiceWorker *worker = d->worker;
+    QMetaObject::invokeMethod(worker, [worker] { worker->stopCurrent(); }, Qt::QueuedConnection);
 }
 
 }  // namespace zd
