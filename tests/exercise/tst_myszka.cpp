@@ -214,6 +214,26 @@ private slots:
         QCOMPARE(fake->soundVoice.names(), QStringList{e.wrongSound});
     }
 
+    void snapBeepIsDecidedBeforeTheSnap()
+    {
+        // With the snap line as the design has it, below the strip, the
+        // snap takes a word out again. The last word dropped in still gives
+        // no snap beep: the words were all in when it was released.
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        w.ltrim->move(w.ltrim->x(), w.ld->y() + 8);
+        FParametry->CBGrid->setChecked(false);
+        e.dropAt(e.word(1), e.inStrip(60));
+        e.dropAt(e.word(2), e.inStrip(260));
+        FParametry->CBGrid->setChecked(true);
+        e.dropAt(e.word(3), e.inStrip(460));
+        QCOMPARE(e.word(3)->pos(), QPoint(460, w.ltrim->y()));
+        QVERIFY(!w.InStrip(e.word(3)));
+        QCOMPARE(fake->beeps(), 0);
+        QVERIFY(!w.Solved);
+    }
+
     void clickInTheStripSnapsAgain()
     {
         Exercise e(QStringLiteral("To jest piłka.jpg"));

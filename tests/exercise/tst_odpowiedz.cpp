@@ -423,6 +423,30 @@ private slots:
         QVERIFY(w.Solved);
     }
 
+    void wordHeldWhileTheSentenceAppears()
+    {
+        const QString picture = QStringLiteral("To jest piłka.jpg");
+        Exercise e(picture);
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        QVERIFY(dealUntil(e, picture, [](const TFOperacje &t) { return !label1CarriesAWord(t); }));
+        e.arrange({1, 2, 3});
+        QVERIFY(w.Solved);
+        // The child picks up a word again and holds it until the words
+        // give way to the sentence.
+        TEtykieta *held = e.word(3);
+        const QPoint start = e.grabPoint(held);
+        QTest::mousePress(e.window(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(e.window(), start + QPoint(8, 0));
+        QTRY_VERIFY(held->isHidden());
+        QTest::mouseMove(e.window(), start + QPoint(16, 0));
+        QTest::mouseRelease(e.window(), Qt::LeftButton, {}, start + QPoint(16, 0));
+        QCOMPARE(w.Label1->text(), QStringLiteral("To    jest    piłka.    "));
+        QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
+        QVERIFY(w.BDalej->isEnabled());
+        QVERIFY(w.Solved);
+    }
+
     void visibleAndLeftmostLabels()
     {
         Exercise e(QStringLiteral("To jest piłka.jpg"));
