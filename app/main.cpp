@@ -1,6 +1,7 @@
 // Zdaniomat: a reading exercise. A picture, the words of a sentence about
 // it, and an answer strip to arrange them in.
 
+#include "czcionki.h"
 #include "qt_platform.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     zd::QtPlatform qtPlatform;
     zd::installPlatform(&qtPlatform);
+    installTypefaceSubstitutes();
 
     // The windows are created in this order: the settings window writes into
     // the exercise window, and the exercise window, once shown, reads both.

@@ -19,14 +19,18 @@
 // busy window (decoding a picture, say).
 //
 // A play opens a fresh stream on a sink kept for the sound's format (stop
-// and start again on the same QAudioSink) in push mode, and writes the
-// first 200 ms of samples into it at once, in the same call; the rest is
-// written as the server asks for it. Pull mode from a QBuffer was the
-// other choice; it was not taken because the sink only reads its first
-// chunk on its own 20 ms tick after opening, which adds up to 20 ms to
-// every start, and pushing lets the voice pad a short sound with silence
-// to the stream's start threshold (the server holds back a stream until
-// that much is buffered, and Qt adjusts it only in pull mode).
+// and start again on the same QAudioSink) in push mode, and writes as much
+// of the sound as the stream takes (its target length: a second is asked
+// for, the server may grant less) at once, in the same call; the
+// rest is written as the server asks for it. A long buffer keeps a busy
+// machine from starving the stream mid-sound, and costs nothing at the
+// start: the server plays a new stream's first samples at once. Pull mode
+// from a QBuffer was the other choice; it was not taken because the sink
+// reads its first chunk only on its own 20 ms tick after opening, which
+// adds up to 20 ms to every start, and pushing lets the voice pad a short
+// sound with silence up to the stream's start threshold (the server holds
+// a stream back until that much is buffered, and Qt lowers the threshold
+// only in pull mode).
 //
 // A sound plays to its end: the sink reports IdleState while the server
 // still holds the last buffered samples, so Idle is ignored; the stream
@@ -37,8 +41,8 @@ namespace zd {
 
 namespace {
 
-constexpr int kBufferMs = 200;  // the stream's target length
-constexpr int kFeedMs = 20;     // how often the rest of a sound is written
+constexpr int kBufferMs = 1000;  // the stream's target length, as asked for
+constexpr int kFeedMs = 20;      // how often the rest of a sound is written
 constexpr std::size_t kMaxSinks = 4;
 
 qsizetype bytesForMs(const QAudioFormat &f, int ms)
@@ -127,6 +131,9 @@ public:
             return;
 
         QAudioSink *sink = sinkFor(device, format);
+        // Asked for at every start: the sink keeps the length the server
+        // granted last time, and the server may grant less each time.
+        sink->setBufferSize(bytesForMs(format, kBufferMs));
         QIODevice *out = sink->start();
         if (!out || sink->error() == QAudio::OpenError || sink->error() == QAudio::FatalError) {
             sink->stop();
@@ -134,7 +141,7 @@ public:
         }
         // The server starts a stream once its start threshold (the target
         // length) is buffered: pad a shorter sound with silence up to it.
-        qsizetype threshold = std::max<qsizetype>(sink->bufferSize(), bytesForMs(format, kBufferMs));
+        qsizetype threshold = sink->bufferSize() > 0 ? sink->bufferSize() : bytesForMs(format, kBufferMs);
         threshold += (frameBytes - threshold % frameBytes) % frameBytes;
         if (samples.size() < threshold)
             samples.append(QByteArray(threshold - samples.size(), '\0'));
@@ -208,7 +215,6 @@ private:
             m_sinks.erase(oldest);
         }
         auto *sink = new QAudioSink(device, format, this);
-        sink->setBufferSize(bytesForMs(format, kBufferMs));
         m_sinks.push_back({device.id(), format, sink, m_uses});
         return sink;
     }

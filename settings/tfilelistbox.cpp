@@ -1,6 +1,7 @@
 #include "tfilelistbox.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -30,10 +31,19 @@ QStringList listPictures(const QString &directory)
 {
     if (directory.isEmpty())
         return {};
-    QDir dir(directory);
+    const QDir dir(directory);
     if (!dir.exists())
         return {};
-    QStringList names = dir.entryList({QStringLiteral("*.jpg")}, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Without QDir::Hidden and QDir::System: no hidden files, no special
+    // files; without QDir::CaseSensitive: "*.jpg" also matches "A.JPG".
+    QStringList names = dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::NoSort);
+    // A name that is not valid text comes back with its bad bytes replaced;
+    // encoded again it names no file (or another one, which is listed under
+    // its own name as well). Keep only names that reach their file.
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&dir](const QString &name) { return !QFileInfo(dir.filePath(name)).isFile(); }),
+                names.end());
+    names.removeDuplicates();
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

@@ -12,12 +12,13 @@ public:
     explicit TFileListBox(QObject *parent = nullptr);
 
     // The folder exactly as it was given (relative folders are read against
-    // the working directory). Setting a different folder lists it afresh.
+    // the working directory). Setting a different folder lists it afresh;
+    // setting the folder it already holds changes nothing.
     QString Directory() const { return m_directory; }
     void setDirectory(const QString &directory);
     QString Mask() const { return m_mask; }
 
-    // Lists the folder again.
+    // Lists the folder again (its files may have changed meanwhile).
     void UpdateFileList();
 
     int count() const { return int(m_items.size()); }
@@ -42,4 +43,10 @@ private:
 // The "*.jpg" files of a folder (no folders, no hidden files, no
 // subfolders), matched and sorted without regard to letter case. A folder
 // that is missing or unreadable gives an empty list.
+//
+// Every listed name opens the file it was listed for: LibraryPath followed
+// by the name, opened with Qt's own file classes, reaches that very file. A
+// file whose name is not text in the system's encoding (on Linux, bytes
+// that are not UTF-8) cannot be named that way; it is left out like any
+// other file that is not a picture.
 QStringList listPictures(const QString &directory);

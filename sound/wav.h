@@ -9,7 +9,8 @@ namespace zd {
 
 // Decodes the whole file into 16-bit interleaved samples at the file's own
 // rate and channel count. Empty on any failure (missing, unreadable, not a
-// sound, no frames).
+// sound, no frames) and past the limits: more than 8 channels, a rate
+// outside 1 kHz to 384 kHz, more than 15 minutes or 160 MiB of frames.
 std::optional<Sound> loadSound(const QString &path);
 // Decodes from memory (the same formats), for callers that already hold the bytes.
 std::optional<Sound> loadSoundFromMemory(const QByteArray &bytes, const QString &name);

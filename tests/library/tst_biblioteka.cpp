@@ -2,7 +2,7 @@
 // w repozytorium: obrazki dają się odczytać jako JPEG, nagrania są
 // czytelne dla libsndfile, mają 16-bitowe PCM i nie są ciszą, a każdy
 // obrazek poza jednym celowym wyjątkiem ma swoje nagranie.
-// Reguł nazewnictwa plików pilnuje własne sprawdzanie programu, nie ten test.
+// Nazwy plików sprawdza to samo sprawdzanie, którego używa program.
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +14,9 @@
 #include <QTest>
 
 #include <sndfile.h>
+
+#include "nazwy.h"
+#include "tfilelistbox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +121,19 @@ private slots:
     {
         const QStringList lista = obrazki();
         QVERIFY2(lista.size() >= 12, qPrintable(QStringLiteral("obrazków: %1").arg(lista.size())));
+    }
+
+    // Nazwy obrazków przechodzą to samo sprawdzenie, którym program
+    // przyjmuje katalog, a program widzi w nim wszystkie obrazki.
+    void nazwyZgodneZRegulami()
+    {
+        const QStringList lista = listPictures(zasoby().absolutePath());
+        QCOMPARE(lista.size(), obrazki().size());
+        for (const QString &o : lista) {
+            const PictureNameCheck wynik = checkPictureName(o);
+            QVERIFY2(wynik.fault == PictureNameCheck::None, qPrintable(o));
+            QVERIFY2(!o.startsWith(QLatin1Char(' ')) && !o.endsWith(QStringLiteral(" .jpg")), qPrintable(o));
+        }
     }
 
     void obrazekToJpeg_data()

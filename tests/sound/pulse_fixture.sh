@@ -16,6 +16,14 @@ action=${1:?start or stop}
 state=${2:?state file}
 sink=zd_null
 
+running() {
+    # True while the process runs; an ended process left unreaped (a zombie,
+    # where nothing reaps orphans) counts as ended.
+    [ -r "/proc/$1/stat" ] || return 1
+    case "$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null)" in Z*|X*|'') return 1 ;; esac
+    return 0
+}
+
 stop_pid_file() {
     # Ends the process named in the file, if it still runs, and waits for it.
     [ -f "$1" ] || return 0
@@ -23,8 +31,8 @@ stop_pid_file() {
     case "$pid" in ''|*[!0-9]*) return 0 ;; esac
     kill "$pid" 2>/dev/null || return 0
     i=0
-    while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-    kill -9 "$pid" 2>/dev/null
+    while running "$pid" && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    running "$pid" && kill -9 "$pid" 2>/dev/null
     return 0
 }
 

@@ -193,7 +193,8 @@ void TestPudlo::immediatePlayCancelsPendingDelayed()
     m_player->FileName = zdanie;
     m_player->Delayed = true;
     m_player->Play();
-    QTest::qWait(200);
+    QTest::qWait(100);
+    QVERIFY2(m_playedBeforeTick.size() == 1, "the tick came before the immediate play (a stalled machine?)");
     m_player->FileName = zle;
     m_player->Delayed = false;
     m_player->Play();
@@ -220,12 +221,14 @@ void TestPudlo::twoDelayedRequestsGiveOnePlayOfTheLater()
     sinceFirst.start();
     m_player->Play();
     QTest::qWait(300);
+    QVERIFY2(m_playedBeforeTick.size() == 1, "the tick came before the second request (a stalled machine?)");
     m_player->FileName = drugie;
     m_player->Play();
-    // Not restarted: what remains is the first request's period, less the time since.
-    if (m_playedBeforeTick.size() == 1)
-        QVERIFY2(m_timer->remainingTime() <= 750 - sinceFirst.elapsed() + 30,
-                 qPrintable(QString::number(m_timer->remainingTime())));
+    // Not restarted: what remains is the first request's period (which a
+    // coarse timer may stretch by 5%), less the time since; a restarted
+    // timer would have about 750 ms to go.
+    QVERIFY2(m_timer->remainingTime() <= 790 - sinceFirst.elapsed(),
+             qPrintable(QString::number(m_timer->remainingTime())));
 
     QTRY_COMPARE_WITH_TIMEOUT((*m_fake)->soundVoice.played.size(), 1, 10000);
     QTest::qWait(1600);

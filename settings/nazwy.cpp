@@ -1,0 +1,11 @@
+#include "nazwy.h"
+
+PictureNameCheck checkPictureName(const QString &fileName)
+{
+    if (fileName.contains(QStringLiteral("  ")))
+        return {PictureNameCheck::DoubleSpaces, 0};
+    const int words = 1 + int(fileName.left(fileName.size() - 1).count(QLatin1Char(' ')));
+    if (words > MaxSentenceWords)
+        return {PictureNameCheck::TooManyWords, words};
+    return {};
+}
