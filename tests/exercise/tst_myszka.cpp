@@ -287,18 +287,26 @@ private slots:
         const QColor normal = e.w->palette().color(QPalette::WindowText);
         QVERIFY(normal != shown);
 
-        // Somewhere on no word first, then over the word.
+        // Somewhere on no word first (two places: a move to where the
+        // pointer already is counts for nothing), then over the word.
         QTest::mouseMove(e.window(), QPoint(5, e.w->height() - 5));
+        QTest::mouseMove(e.window(), QPoint(6, e.w->height() - 6));
         QTest::mouseMove(e.window(), e.grabPoint(label));
         QTRY_COMPARE(label->fontColor(), shown);
         QCOMPARE(e.word(2)->fontColor(), normal);  // only the word under the pointer
 
-        // While dragged the word keeps the colour.
+        // While dragged the word keeps the colour, and after the drop, as
+        // long as the pointer is over it (here over the picture, where no
+        // other word lies).
         const QPoint start = e.grabPoint(label);
+        const QPoint end = start + (QPoint(100, 300) - label->pos());
         QTest::mousePress(e.window(), Qt::LeftButton, {}, start);
-        QTest::mouseMove(e.window(), start + QPoint(60, 60));
+        QTest::mouseMove(e.window(), (start + end) / 2);
         QCOMPARE(label->fontColor(), shown);
-        QTest::mouseRelease(e.window(), Qt::LeftButton, {}, start + QPoint(60, 60));
+        QTest::mouseMove(e.window(), end);
+        QTest::mouseRelease(e.window(), Qt::LeftButton, {}, end);
+        QCOMPARE(label->pos(), QPoint(100, 300));
+        QCOMPARE(e.w->childAt(end), label);
         QCOMPARE(label->fontColor(), shown);
 
         // Away from it: the default text colour again.

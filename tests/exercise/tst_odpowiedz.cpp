@@ -423,6 +423,52 @@ private slots:
         QVERIFY(w.Solved);
     }
 
+    void newExerciseDuringTheWait_data()
+    {
+        QTest::addColumn<bool>("skip");
+        QTest::newRow("skipped") << true;
+        QTest::newRow("next picture, a word dragged out") << false;
+    }
+
+    void newExerciseDuringTheWait()
+    {
+        // The next exercise starts before the right answer was shown: the
+        // answer belonged to the exercise that is gone, and the new words
+        // stay to be arranged.
+        QFETCH(bool, skip);
+        Exercise e(QStringLiteral("Ala ma kota i psa.jpg"));
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        FParametry->CBNoRepeat->setChecked(false);  // the one picture comes again
+        e.arrange({1, 2, 3, 4, 5});
+        QVERIFY(w.Solved);
+        QVERIFY(w.TimerOrderOk->isActive());
+        if (skip) {
+            QVERIFY(!w.BPomin->isHidden());
+            QTest::mouseClick(w.BPomin, Qt::LeftButton);
+        } else {
+            e.drag(e.word(2), QPoint(0, -250));
+            QVERIFY(w.BDalej->isEnabled());
+            QTest::mouseClick(w.BDalej, Qt::LeftButton);
+        }
+        QVERIFY(!w.Solved);
+        QTRY_VERIFY(!w.TimerOrderOk->isActive());
+        QTest::qWait(100);
+        for (int k = 1; k <= w.WordCount; ++k) {
+            QVERIFY(!e.word(k)->isHidden());
+            QVERIFY(!w.InStrip(e.word(k)));
+        }
+        QVERIFY(w.Label1->text() != QStringLiteral("Ala   ma   kota   i   psa.   "));
+        QVERIFY(dragHandlersAttached(w.Label1));
+        QVERIFY(fake->soundVoice.played.isEmpty());
+        QVERIFY(!w.BDalej->isEnabled());
+        // The new arrangement is judged as usual.
+        e.arrange({1, 2, 3, 4, 5});
+        QVERIFY(w.Solved);
+        QTRY_COMPARE(w.Label1->text(), QStringLiteral("Ala   ma   kota   i   psa.   "));
+        QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
+    }
+
     void wordHeldWhileTheSentenceAppears()
     {
         const QString picture = QStringLiteral("To jest piłka.jpg");
