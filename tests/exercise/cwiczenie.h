@@ -97,21 +97,9 @@ public:
         QDir::setCurrent(m_oldCurrent);
     }
 
-    // The strip grown for medium letters and the snap line in its middle,
-    // as the letter-size option lays them out.
-    void applyMediumLetters()
-    {
-        const int side = w->StripBaseHeight + 20;
-        w->ll->resize(w->ll->width(), side);
-        w->lp->resize(w->lp->width(), side);
-        w->ld->move(w->ld->x(), w->ll->y() + side);
-        for (int n = 1; n <= 20; ++n) {
-            QFont f = w->wordLabel(n)->font();
-            f.setPointSize(26);
-            w->wordLabel(n)->setFont(f);
-        }
-        w->ltrim->move(w->ltrim->x(), w->lg->y() + (w->lp->height() - 42) / 2);
-    }
+    // The medium letter size, as the first showing applies it: the strip
+    // grown for it and the snap line in its middle.
+    void applyMediumLetters() { FParametry->RBSmallClick(FParametry->RBMedium); }
 
     // The label carrying word k of the sentence (1 ... WordCount).
     TEtykieta *word(int k) const { return w->wordLabel(w->WordSlots[k]); }

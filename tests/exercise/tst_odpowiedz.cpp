@@ -394,7 +394,7 @@ private slots:
         QVERIFY(!w.AllWordsInStrip());
         QVERIFY(w.BDalej->isEnabled());
         QVERIFY(w.Solved);
-        QVERIFY(w.TimerOrderOk->isActive());
+        QVERIFY2(w.TimerOrderOk->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
         // The display still comes, with the arrangement judged right.
         QTRY_COMPARE(w.Label1->text(), QStringLiteral("To    jest    piłka.    "));
         QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(fake->soundVoice.names(), QStringList{e.wrongSound});
         QVERIFY(!w.BDalej->isEnabled());
         QVERIFY(w.Solved);
-        QVERIFY(w.TimerOrderOk->isActive());
+        QVERIFY2(w.TimerOrderOk->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
         // The tick shows what was judged right, not the wrong order.
         QTRY_VERIFY(!w.TimerOrderOk->isActive());
         QCOMPARE(w.Label1->text(), QStringLiteral("To    jest    piłka.    "));
@@ -449,6 +449,7 @@ private slots:
         } else {
             e.drag(e.word(2), QPoint(0, -250));
             QVERIFY(w.BDalej->isEnabled());
+            QVERIFY2(w.TimerOrderOk->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
             QTest::mouseClick(w.BDalej, Qt::LeftButton);
         }
         QVERIFY(!w.Solved);
@@ -484,6 +485,7 @@ private slots:
         const QPoint start = e.grabPoint(held);
         QTest::mousePress(e.window(), Qt::LeftButton, {}, start);
         QTest::mouseMove(e.window(), start + QPoint(8, 0));
+        QVERIFY2(w.TimerOrderOk->isActive() && !held->isHidden(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
         QTRY_VERIFY(held->isHidden());
         QTest::mouseMove(e.window(), start + QPoint(16, 0));
         QTest::mouseRelease(e.window(), Qt::LeftButton, {}, start + QPoint(16, 0));
