@@ -109,6 +109,21 @@ public:
     void StartRotation();
 
     // ---- dragging and the answer ----
+    // Every word of the current sentence lies in the answer strip.
+    bool AllWordsInStrip();
+    // Judges the strip after a drop: reads it left to right when every word
+    // is in, and rewards or signals the wrong order.
+    void CheckAnswer();
+    // The word labels that are shown.
+    LabelSet VisibleWordLabels();
+    // Of the labels in the set, the one farthest left (the lower number on a tie).
+    std::int16_t LeftmostLabel(const LabelSet &S);
+    // Puts the whole solved sentence on Label1 in place of the words, and
+    // plays the reward.
+    void ShowSolvedSentence(const QString &Text);
+    // The arrangement that was judged right; the delayed display shows this
+    // one, even when a later drop in the wait left the words in a wrong order.
+    QString JudgedSentence;
 
     // ---- the random generator (seeded once, when the window is first shown) ----
     int Random(int n);  // uniform 0 ... n - 1
