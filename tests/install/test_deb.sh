@@ -146,6 +146,8 @@ if [[ -n $window ]]; then
     class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= //p')
     check "its WM_CLASS ($class) holds the menu entry's StartupWMClass ($wm_class)" \
         grep -q "\"$wm_class\"" <<<"$class"
+    check "the window shows the installed icon" \
+        grep -qE 'Icon \([0-9]+ x [0-9]+\)' <<<"$(xprop -id "$window" _NET_WM_ICON 2>/dev/null)"
     import -window root "$scratch/screen.png"
     # A shown exercise: the picture's colours, not a blank screen.
     colours=$(convert "$scratch/screen.png" -format %k info:)
