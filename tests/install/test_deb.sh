@@ -180,8 +180,12 @@ if [[ -n $window ]]; then
     fonts=0
     while IFS= read -r file; do
         [[ -f $file ]] || continue  # /memfd:..., deleted files
-        [[ $file == /usr/lib/locale/* || $file == /var/cache/* || $file == /tmp/* || $file == /dev/* ]] && continue
-        case $file in *.so* | */zdaniomat) libs=$((libs + 1)) ;; */fonts/*) fonts=$((fonts + 1)) ;; esac
+        # Code and fonts; not generated data such as caches and locales.
+        case $file in
+            *.so | *.so.* | */zdaniomat) libs=$((libs + 1)) ;;
+            */fonts/*) fonts=$((fonts + 1)) ;;
+            *) continue ;;
+        esac
         owner=""
         # dpkg may know the file by its path before /usr was merged.
         for name in "$file" "$(readlink -f "$file")"; do
