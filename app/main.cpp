@@ -13,6 +13,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zdaniomat"));
     zd::QtPlatform qtPlatform;
     zd::installPlatform(&qtPlatform);
     installTypefaceSubstitutes();
