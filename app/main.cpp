@@ -14,6 +14,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zdaniomat"));
     // The desktop ties the windows to the menu entry by this name, and the
     // installed icon of the same name is the windows' icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.zdaniomat.Zdaniomat"));

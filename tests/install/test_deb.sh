@@ -143,9 +143,10 @@ if [[ -n $window ]]; then
     pass "the window appeared: \"$title\", $geometry"
     check "its title counts the bundled library's $pictures pictures" test "$title" = "Liczba obrazkow : $pictures"
     check "the window has the size of the 1280 x 1024 layout (1216x766)" test "$geometry" = 1216x766
-    class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= //p')
-    check "its WM_CLASS ($class) holds the menu entry's StartupWMClass ($wm_class)" \
-        grep -q "\"$wm_class\"" <<<"$class"
+    # WM_CLASS(STRING) = "instance", "class": the desktop matches the class.
+    class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+    check "its window class ($class) is the menu entry's StartupWMClass ($wm_class)" \
+        test "$class" = "$wm_class"
     check "the window shows the installed icon" \
         grep -qE 'Icon \([0-9]+ x [0-9]+\)' <<<"$(xprop -id "$window" _NET_WM_ICON 2>/dev/null)"
     import -window root "$scratch/screen.png"
