@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <bitset>
 #include <cstdint>
@@ -90,8 +91,39 @@ public:
     void FitSentenceLabel();
 
     // ---- picture rotation and exercise start ----
+    // Chooses the next picture, selects it in the picture list, shows it
+    // and deals its words. False when the pictures are at their end and the
+    // program is ending: the caller then returns at once.
+    bool ShowNextPicture();
+    // All twenty word labels empty, hidden, at home; the title empty.
+    void ResetWordLabels();
+    // True when every position 0 ... count - 1 is in `shown`.
+    static bool AllPicturesShown(const std::vector<bool> &shown, int count);
+    // Asks the player for the current picture's recording, after the short
+    // delay, when that recording exists.
+    void PlaySentenceRecording();
+    // The picture list the rotation state belongs to (its folder and items);
+    // a different list starts the rotation afresh.
+    QString RotationFolder;
+    QStringList RotationPictures;
+    void StartRotation();
 
     // ---- dragging and the answer ----
+    // Every word of the current sentence lies in the answer strip.
+    bool AllWordsInStrip();
+    // Judges the strip after a drop: reads it left to right when every word
+    // is in, and rewards or signals the wrong order.
+    void CheckAnswer();
+    // The word labels that are shown.
+    LabelSet VisibleWordLabels();
+    // Of the labels in the set, the one farthest left (the lower number on a tie).
+    std::int16_t LeftmostLabel(const LabelSet &S);
+    // Puts the whole solved sentence on Label1 in place of the words, and
+    // plays the reward.
+    void ShowSolvedSentence(const QString &Text);
+    // The arrangement that was judged right; the delayed display shows this
+    // one, even when a later drop in the wait left the words in a wrong order.
+    QString JudgedSentence;
 
     // ---- the random generator (seeded once, when the window is first shown) ----
     int Random(int n);  // uniform 0 ... n - 1
@@ -109,7 +141,7 @@ public:
 
     int CheckIndex = 0;
     std::uint8_t WordSlots[21] = {};  // WordSlots[k]: label carrying word k (1 ... 20)
-    std::vector<bool> ShownPictures;  // list positions shown in this run
+    std::vector<bool> ShownPictures;  // positions of the current list shown so far
     int LastPicture = -1;             // previous position while pictures may repeat
     std::unique_ptr<TMediaPlayerSki> Player;
     QString LibraryPath;              // picture folder followed by a separator

@@ -1,0 +1,39 @@
+#include "obrazek.h"
+
+#include <QImageReader>
+
+QSize fittedPictureSize(QSize source, QSize box)
+{
+    if (source.isEmpty() || box.isEmpty())
+        return {};
+    QSize fitted = source.scaled(box, Qt::KeepAspectRatio);
+    // A very long, thin picture must not shrink to nothing.
+    return fitted.expandedTo(QSize(1, 1));
+}
+
+QImage loadPicture(const QString &path, QSize box)
+{
+    QImageReader reader(path);
+    // Phone photos are often stored on their side with a tag saying how to
+    // turn them; show them upright.
+    reader.setAutoTransform(true);
+    // From 50 on, Qt decodes JPEG with the accurate transform and smooth
+    // chroma upsampling, and finishes the scaling with smooth filtering.
+    reader.setQuality(90);
+
+    // The reader reports the size as stored, and scales before it turns the
+    // picture: fit the upright size into the box, then ask for that size in
+    // the stored orientation.
+    const QSize stored = reader.size();
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize upright = turned ? stored.transposed() : stored;
+    const QSize shown = fittedPictureSize(upright, box);
+    if (shown.isEmpty())
+        return {};  // not a picture the reader can make anything of
+    reader.setScaledSize(turned ? shown.transposed() : shown);
+
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image;
+}

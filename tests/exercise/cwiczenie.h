@@ -1,0 +1,163 @@
+#pragma once
+// A running exercise for the tests of dragging and of the answer check: a
+// working folder whose "Zasoby" holds one picture and the two feedback
+// sounds, the exercise window and the settings window created as the
+// program creates them, the window shown, and the picture's words dealt.
+// The mouse helpers drive the words through the window's real input path.
+
+#include "u_operacje.h"
+#include "u_parametry.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace zd::test {
+
+// A short valid WAV file (16-bit mono PCM, a quiet tone).
+inline bool writeWav(const QString &path)
+{
+    const int rate = 8000;
+    const int frames = rate / 20;
+    QByteArray data;
+    QDataStream pcm(&data, QIODevice::WriteOnly);
+    pcm.setByteOrder(QDataStream::LittleEndian);
+    for (int i = 0; i < frames; ++i)
+        pcm << qint16((i / 10) % 2 ? 3000 : -3000);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + data.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(data.size());
+    out.writeRawData(data.constData(), int(data.size()));
+    return f.error() == QFileDevice::NoError;
+}
+
+class Exercise {
+public:
+    // `picture` is the file name whose sentence is dealt ("To jest piłka.jpg").
+    explicit Exercise(const QString &picture) : m_oldCurrent(QDir::currentPath())
+    {
+        QDir root(m_root.path());
+        root.mkdir(QStringLiteral("Zasoby"));
+        folder = root.filePath(QStringLiteral("Zasoby"));
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(QDir(folder).filePath(picture), "JPG");
+        rewardSound = QDir(folder).filePath(QStringLiteral("oklaski.wav"));
+        wrongSound = QDir(folder).filePath(QStringLiteral("zle.wav"));
+        writeWav(rewardSound);
+        writeWav(wrongSound);
+        QDir::setCurrent(root.path());
+
+        // The windows in the program's order: the settings window writes
+        // into the exercise window.
+        w = std::make_unique<TFOperacje>();
+        new TFParametry(w.get());
+        FParametry->FileListBox1->setDirectory(folder);
+        FParametry->FileListBox1->setItemIndex(FParametry->FileListBox1->Items().indexOf(picture));
+
+        w->show();
+        exposed = QTest::qWaitForWindowExposed(w.get());
+
+        // The exercise as the start of every exercise leaves it: the
+        // labels home and hidden, the words of the picture dealt, the
+        // medium letter size, nothing solved, the next-picture button off.
+        for (int n = 1; n <= 20; ++n) {
+            TEtykieta *label = w->wordLabel(n);
+            label->hide();
+            label->move(w->HomeLeft[n], w->HomeTop[n]);
+        }
+        applyMediumLetters();
+        w->DragColor = clRed;
+        w->RewardSound = rewardSound;
+        w->WrongSound = wrongSound;
+        w->Solved = false;
+        w->BDalej->setEnabled(false);
+        w->BPomin->setVisible(true);
+        w->BGraj->setVisible(false);
+        w->SentenceToLabels(picture);
+    }
+
+    ~Exercise()
+    {
+        w.reset();
+        QDir::setCurrent(m_oldCurrent);
+    }
+
+    // The medium letter size, as the first showing applies it: the strip
+    // grown for it and the snap line in its middle.
+    void applyMediumLetters() { FParametry->RBSmallClick(FParametry->RBMedium); }
+
+    // The label carrying word k of the sentence (1 ... WordCount).
+    TEtykieta *word(int k) const { return w->wordLabel(w->WordSlots[k]); }
+
+    QWindow *window() const { return w->windowHandle(); }
+
+    // A point of the label, in window coordinates, where the pointer is on
+    // this label and not on another one lying over it.
+    QPoint grabPoint(TEtykieta *label) const
+    {
+        for (int y = label->height() / 2; y < label->height(); y += 3) {
+            for (int x = 4; x < label->width(); x += 3) {
+                const QPoint p = label->mapTo(w.get(), QPoint(x, y));
+                if (w->childAt(p) == label)
+                    return p;
+            }
+        }
+        return label->mapTo(w.get(), QPoint(2, 2));
+    }
+
+    // A drag with the mouse: press on the label, move by `delta` in
+    // `steps` steps, release.
+    void drag(TEtykieta *label, QPoint delta, Qt::MouseButton button = Qt::LeftButton, int steps = 3)
+    {
+        const QPoint start = grabPoint(label);
+        QTest::mousePress(window(), button, {}, start);
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(window(), start + delta * i / steps);
+        QTest::mouseRelease(window(), button, {}, start + delta);
+    }
+
+    // Drags the label so that its top-left corner lands at `topLeft`
+    // (before any snapping).
+    void dropAt(TEtykieta *label, QPoint topLeft) { drag(label, topLeft - label->pos()); }
+
+    // A place in the strip for a word: `left`, a little below the strip's top edge.
+    QPoint inStrip(int left) const { return QPoint(left, w->lg->y() + 5); }
+
+    // The words of the sentence put into the strip in the given order of
+    // word numbers, left to right, `gap` pixels apart.
+    void arrange(const QList<int> &order, int firstLeft = 60, int gap = 40)
+    {
+        int left = firstLeft;
+        for (int k : order) {
+            dropAt(word(k), inStrip(left));
+            left += word(k)->width() + gap;
+        }
+    }
+
+    QString folder;
+    QString rewardSound;
+    QString wrongSound;
+    std::unique_ptr<TFOperacje> w;
+    bool exposed = false;
+
+private:
+    QTemporaryDir m_root;
+    QString m_oldCurrent;
+};
+
+}  // namespace zd::test

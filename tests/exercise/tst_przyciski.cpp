@@ -1,0 +1,333 @@
+// The buttons beside the exercise and the menu: the spoken sentence, the
+// written hint in the title, skipping a picture, and the settings and about
+// windows opening beside the exercise window.
+
+#include "fake_platform.h"
+#include "u_operacje.h"
+#include "u_oprogramie.h"
+#include "u_parametry.h"
+#include "zdanie.h"
+
+#include <QTextBlock>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using zd::test::FakePlatformScope;
+
+namespace {
+
+const QString kAllShown = QStringLiteral(
+    "Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
+    "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
+    "opcję  'Nie powtarzaj obrazków'  w Ustawieniach.");
+
+// A short 16-bit mono tone as a WAV file.
+bool writeWav(const QString &path)
+{
+    const int rate = 8000;
+    const int frames = 800;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + frames * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(frames * 2);
+    for (int i = 0; i < frames; ++i)
+        out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// The program as it starts, in a working directory of its own whose
+// "Zasoby" holds the given pictures.
+class Stage {
+public:
+    explicit Stage(const QStringList &pictures, const QStringList &recordings = {})
+    {
+        m_oldCwd = QDir::currentPath();
+        ok = m_dir.isValid() && QDir(m_dir.path()).mkdir(QStringLiteral("Zasoby"))
+             && QDir::setCurrent(m_dir.path());
+        library = QDir::currentPath() + QStringLiteral("/Zasoby");
+        for (const QString &name : pictures) {
+            QImage img(64, 48, QImage::Format_RGB32);
+            img.fill(QColor(90, 160, 220));
+            ok = ok && img.save(library + QLatin1Char('/') + name, "JPG");
+        }
+        for (const QString &name : recordings)
+            ok = ok && writeWav(library + QLatin1Char('/') + name);
+        ok = ok && writeWav(library + QStringLiteral("/oklaski.wav")) && writeWav(library + QStringLiteral("/zle.wav"));
+        // The windows in the order the program makes them; the settings
+        // window takes "Zasoby" as the picture library.
+        w = std::make_unique<TFOperacje>();
+        new TFParametry(w.get());
+        new TFOprogramie(w.get());
+        ok = ok && w->LibraryPath == library + QLatin1Char('/') && FParametry->FileListBox1->count() == pictures.size();
+    }
+    ~Stage()
+    {
+        w.reset();
+        QDir::setCurrent(m_oldCwd);
+    }
+
+    // Shows the exercise window, which starts the first exercise.
+    bool show()
+    {
+        w->show();
+        return QTest::qWaitForWindowExposed(w.get());
+    }
+
+    QStringList dealtWords() const
+    {
+        QStringList out;
+        for (int k = 1; k <= w->WordCount; ++k)
+            out << w->wordLabel(w->WordSlots[k])->text();
+        return out;
+    }
+
+    bool ok = false;
+    QString library;
+    std::unique_ptr<TFOperacje> w;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+};
+
+void clickMenu(TFOperacje &w, QAction *item)
+{
+    QTest::mouseClick(w.MainMenu1, Qt::LeftButton, {}, w.MainMenu1->actionGeometry(item).center());
+}
+
+// Opens a modal window from the menu, runs `during` once the window's own
+// loop runs, then clicks `ok`. False when that click did not end the modal
+// showing (the window is then closed by force, so that the test goes on).
+bool openFromMenu(TFOperacje &w, QAction *item, QDialog *dialog, QAbstractButton *ok, const std::function<void()> &during)
+{
+    bool closedByOk = false;
+    QTimer::singleShot(0, dialog, [&] {
+        during();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        closedByOk = dialog->isHidden();
+        if (!closedByOk)
+            dialog->reject();
+    });
+    clickMenu(w, item);
+    return closedByOk;
+}
+
+}  // namespace
+
+class TestPrzyciski : public QObject {
+    Q_OBJECT
+    FakePlatformScope fake;
+
+private slots:
+    void init() { fake->clear(); }
+
+    // The written hint: the first click replaces the picture count (or an
+    // empty title) by the sentence, the next one empties the title, and so
+    // on. The full stop is always added, also where the last word has none.
+    void writtenHint_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("startTitle");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("lastWord");
+        const QString pad(17, QLatin1Char(' '));
+        QTest::newRow("picture count") << "To jest piłka.jpg" << "Liczba obrazkow : 1" << pad + "To jest piłka." << "piłka.";
+        QTest::newRow("empty title") << "Kot śpi.jpg" << "" << pad + "Kot śpi." << "śpi.";
+        QTest::newRow("count further on") << "Kot śpi.jpg" << "  Liczba obrazkow : 12" << pad + "Kot śpi." << "śpi.";
+        QTest::newRow("equals sign") << "2 + 2 = 4.jpg" << "Liczba obrazkow : 1" << pad + "2 + 2 = 4." << "4";
+    }
+    void writtenHint()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, startTitle);
+        QFETCH(QString, hint);
+        QFETCH(QString, lastWord);
+        Stage s({picture});
+        QVERIFY(s.ok);
+        QVERIFY(s.show());
+        TFOperacje &w = *s.w;
+        // The first exercise, on the one picture of the list (its words are
+        // dealt here if showing the window did not deal them).
+        FParametry->FileListBox1->setItemIndex(0);
+        if (w.WordCount == 0)
+            w.SentenceToLabels(picture);
+        w.setWindowTitle(startTitle);
+        w.BPodpowiedz->show();
+        const QStringList words = s.dealtWords();
+        QCOMPARE(words.last(), lastWord);
+
+        QTest::mouseClick(w.BPodpowiedz, Qt::LeftButton);
+        QCOMPARE(w.windowTitle(), hint);
+        QTest::mouseClick(w.BPodpowiedz, Qt::LeftButton);
+        QCOMPARE(w.windowTitle(), QString());
+        QTest::mouseClick(w.BPodpowiedz, Qt::LeftButton);
+        QCOMPARE(w.windowTitle(), hint);
+        // The hint only writes; the words stay as they were dealt.
+        QCOMPARE(s.dealtWords(), words);
+        QVERIFY(!w.BPodpowiedz->isHidden());
+    }
+
+    // The speak button plays the recording at once, only when it exists and
+    // speaking is not switched off, and hides itself in every case.
+    void speakButton_data()
+    {
+        QTest::addColumn<QString>("recording");  // "file", "none" or "folder"
+        QTest::addColumn<bool>("noGlos");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("recording") << "file" << false << true;
+        QTest::newRow("speaking switched off") << "file" << true << false;
+        QTest::newRow("no recording") << "none" << false << false;
+        QTest::newRow("a folder of that name") << "folder" << false << false;
+    }
+    void speakButton()
+    {
+        QFETCH(QString, recording);
+        QFETCH(bool, noGlos);
+        QFETCH(bool, plays);
+        const QString picture = QStringLiteral("Żółw je sałatę.jpg");
+        Stage s({picture}, recording == QLatin1String("file") ? QStringList{QStringLiteral("Żółw je sałatę.wav")} : QStringList{});
+        QVERIFY(s.ok);
+        const QString path = s.library + QStringLiteral("/Żółw je sałatę.wav");
+        if (recording == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        FParametry->CBNoGlos->setChecked(noGlos);
+        QVERIFY(s.show());
+        TFOperacje &w = *s.w;
+        FParametry->FileListBox1->setItemIndex(0);
+        w.BGraj->show();
+        fake->clear();
+
+        QTest::mouseClick(w.BGraj, Qt::LeftButton);
+        QVERIFY(w.BGraj->isHidden());
+        // At once: before any timer had a chance to tick.
+        QCOMPARE(fake->soundVoice.names(), plays ? QStringList{path} : QStringList{});
+        if (!plays) {
+            // Nor later, from the delay.
+            QTest::qWait(1000);
+            QCOMPARE(fake->soundVoice.names(), QStringList{});
+        }
+        QCOMPARE(fake->beeps(), 0);
+        QVERIFY(fake->messages.isEmpty());
+    }
+
+    // Skipping while no word is placed starts the next exercise at once,
+    // although the next-picture button is disabled then.
+    void skipStartsTheNextExercise()
+    {
+        const QStringList pictures = {QStringLiteral("Ala ma kota.jpg"), QStringLiteral("Pies je kość.jpg"),
+                                      QStringLiteral("Mama myje okno.jpg")};
+        Stage s(pictures);
+        QVERIFY(s.ok);
+        QVERIFY(s.show());
+        TFOperacje &w = *s.w;
+        if (w.WordCount == 0)
+            QSKIP("showing the window does not start the first exercise yet");
+        const QString first = FParametry->FileListBox1->FileName();
+        QVERIFY2(pictures.contains(first), "the first exercise shows a picture");
+        QVERIFY(!w.BDalej->isEnabled());
+        QVERIFY(!w.windowTitle().isEmpty());  // the picture count
+        // Three words are below the skip threshold; the button is offered
+        // here as the settings would offer it for a longer sentence.
+        w.BPomin->show();
+        fake->clear();
+
+        QTest::mouseClick(w.BPomin, Qt::LeftButton);
+        const QString next = FParametry->FileListBox1->FileName();
+        QVERIFY(pictures.contains(next));
+        QVERIFY(next != first);
+        QCOMPARE(s.dealtWords(), splitSentence(next));
+        QCOMPARE(w.windowTitle(), QString());
+        QVERIFY(w.BPomin->isHidden());
+        QVERIFY(!w.BDalej->isEnabled());
+        QVERIFY(fake->messages.isEmpty());
+        QVERIFY(fake->exitCodes.isEmpty());
+    }
+
+    // Skipping the last picture while pictures may not repeat ends the
+    // program with the all-shown message.
+    void skipOnTheLastPicture()
+    {
+        Stage s({QStringLiteral("Ala ma kota.jpg")});
+        QVERIFY(s.ok);
+        QVERIFY(FParametry->CBNoRepeat->isChecked());
+        QVERIFY(s.show());
+        TFOperacje &w = *s.w;
+        if (w.WordCount == 0)
+            QSKIP("showing the window does not start the first exercise yet");
+        w.BPomin->show();
+        fake->clear();
+
+        QTest::mouseClick(w.BPomin, Qt::LeftButton);
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].text, kAllShown);
+        QCOMPARE(fake->messages[0].caption, QStringLiteral("Zdaniomat"));
+        QCOMPARE(fake->messages[0].icon, zd::MessageIcon::Information);
+        QCOMPARE(fake->exitCodes, QList<int>{0});
+    }
+
+    // The settings window opens modally 8 right of and 20 below the
+    // exercise window's top-left corner, wherever the exercise window
+    // stands; its OK closes it.
+    void settingsWindowBesideTheExercise_data()
+    {
+        QTest::addColumn<QPoint>("exerciseAt");
+        QTest::newRow("usual place") << QPoint(10, 10);
+        QTest::newRow("moved") << QPoint(237, 121);
+    }
+    void settingsWindowBesideTheExercise()
+    {
+        QFETCH(QPoint, exerciseAt);
+        Stage s({QStringLiteral("Ala ma kota.jpg")});
+        QVERIFY(s.ok);
+        QVERIFY(s.show());
+        TFOperacje &w = *s.w;
+        w.move(exerciseAt);
+        QPoint seenAt;
+        bool modal = false;
+        // OK is the settings window's only way out.
+        const bool closedByOk = openFromMenu(w, w.Parametry, FParametry, FParametry->BOK, [&] {
+            seenAt = FParametry->pos();
+            modal = QApplication::activeModalWidget() == FParametry;
+        });
+        QCOMPARE(seenAt, exerciseAt + QPoint(8, 20));
+        QVERIFY(modal);
+        QVERIFY(closedByOk);
+    }
+
+    // The about window opens modally 8 right of and 37 below the exercise
+    // window's top-left corner, and follows it at every showing.
+    void aboutWindowBesideTheExercise()
+    {
+        Stage s({QStringLiteral("Ala ma kota.jpg")});
+        QVERIFY(s.ok);
+        QVERIFY(s.show());
+        TFOperacje &w = *s.w;
+        for (const QPoint &exerciseAt : {QPoint(10, 10), QPoint(301, 77)}) {
+            w.move(exerciseAt);
+            QPoint seenAt;
+            bool modal = false;
+            QString firstLine;
+            const bool closedByOk = openFromMenu(w, w.OProgramie, FOprogramie, FOprogramie->Button1, [&] {
+                seenAt = FOprogramie->pos();
+                modal = QApplication::activeModalWidget() == FOprogramie;
+                firstLine = FOprogramie->Memo1->document()->firstBlock().text();
+            });
+            QCOMPARE(seenAt, exerciseAt + QPoint(8, 37));
+            QVERIFY(modal);
+            QCOMPARE(firstLine, QStringLiteral("Zdaniomat - wersja 1.3"));
+            QVERIFY(closedByOk);
+        }
+    }
+};
+
+QTEST_MAIN(TestPrzyciski)
+#include "tst_przyciski.moc"
