@@ -4,6 +4,7 @@
 // without taking more memory than a picture of that size needs.
 
 #include "feedback.h"
+#include "obrazek.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,23 +23,6 @@ namespace {
 
 // The picture area of the exercise window.
 const QSize kBox(385, 377);
-
-// The loader's own steps: orientation tag honoured, decoded straight at the
-// size that fits the box.
-QImage loadPicture(const QString &path, QSize box)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    reader.setQuality(90);
-    const QSize stored = reader.size();
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize upright = turned ? stored.transposed() : stored;
-    if (upright.isEmpty())
-        return {};
-    const QSize shown = upright.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    reader.setScaledSize(turned ? shown.transposed() : shown);
-    return reader.read();
-}
 
 // What the decoder made of the input, as features for the fuzzer.
 void markOutcome(QByteArray &bytes, const QImage &image)
@@ -65,8 +49,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // The image format plugins are found through the application object.
     static QCoreApplication app(*argc, *argv);
-    // The memory limit of the JPEG decoder, as the loader sets it.
-    qputenv("JPEGMEM", "512M");
     // The input goes through a file, as a picture of the library does.
     static QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/zd_fuzz_XXXXXX")
                                                          : QDir::tempPath() + QStringLiteral("/zd_fuzz_XXXXXX"));
@@ -82,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
             std::abort();
     }
+    // The program's own loader, as the exercise window calls it.
     const QImage image = loadPicture(picturePath, kBox);
     if (!image.isNull() && (image.width() > kBox.width() || image.height() > kBox.height())) {
         std::fprintf(stderr, "picture of %dx%d does not fit the %dx%d area\n", image.width(), image.height(),
