@@ -252,6 +252,28 @@ public:
                                3000);
     }
 
+    // Where the words stand, for a failure message.
+    QString describe() const
+    {
+        QString out = QStringLiteral("strip x %1..%2 y %3..%4, snap %5; Solved %6, next %7;")
+                          .arg(op->ll->x())
+                          .arg(op->lp->x())
+                          .arg(op->lg->y())
+                          .arg(op->ld->y())
+                          .arg(op->ltrim->y())
+                          .arg(op->Solved)
+                          .arg(op->BDalej->isEnabled());
+        for (int k = 1; k <= op->WordCount; ++k)
+            out += QStringLiteral(" [%1 \"%2\" %3,%4 %5x%6]")
+                       .arg(op->WordSlots[k])
+                       .arg(word(k)->text())
+                       .arg(word(k)->x())
+                       .arg(word(k)->y())
+                       .arg(word(k)->width())
+                       .arg(word(k)->height());
+        return out;
+    }
+
     // The words in an order that reads other than the right one (when
     // there are two words or more with different captions).
     void wrongOrder(std::mt19937 &gen)

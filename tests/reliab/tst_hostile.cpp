@@ -123,8 +123,8 @@ bool playOne(Program &p, std::mt19937 &gen, bool useSkip, bool solve = true)
     }
     p.reshuffle();
     if (solve && !p.solve()) {
-        QTest::qFail(qPrintable(QStringLiteral("the right order of \"%1\" was not accepted").arg(name)), __FILE__,
-                     __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("the right order of \"%1\" was not accepted: %2").arg(name, p.describe())),
+                     __FILE__, __LINE__);
         return false;
     }
     if (useSkip)

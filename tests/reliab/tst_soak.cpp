@@ -3,10 +3,11 @@
 // dragged in the right order and in wrong ones, reshuffles, skips, the
 // hints, the settings changed (letter size, typeface, folder). Built with
 // AddressSanitizer it proves that nothing is touched out of bounds and
-// nothing leaks; the resident memory after the last exercise must be
-// within 5 % of what it was after the hundredth.
+// nothing leaks, and the heap in use after the last exercise must be within
+// 5 % of what it was after the hundredth; built plainly, the same holds for
+// the resident memory.
 //
-// Not part of the test suite: tools/soak.sh builds and runs it.
+// Not part of the test suite: tools/soak.sh builds and runs it both ways.
 // ZD_SOAK_EXERCISES sets the number of exercises (default 2000).
 
 #include "fake_platform.h"
@@ -19,7 +20,8 @@
 #include <sndfile.h>
 
 #ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime (its header is not installed with gcc).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -83,9 +85,23 @@ void TestSoak::soak()
     QRadioButton *const sizes[] = {FParametry->RBSmall, FParametry->RBMedium, FParametry->RBBig};
     QRadioButton *const faces[] = {FParametry->RBDefault, FParametry->RBArial, FParametry->RBArialBlack,
                                    FParametry->RBCenturyGothic, FParametry->RBVerdana};
-    double after100 = 0;
-    int solved = 0, wrong = 0, reshuffles = 0, settings = 0, folderChanges = 0;
     int folder = 0;
+    double after100 = 0, heapAfter100 = 0;
+    // The memory is compared in the same state: the sample library, medium
+    // letters, the default typeface, one of its pictures on show.
+    auto settle = [&] {
+        folder = 0;
+        p.inSettings([&](TFParametry *s) {
+            s->RBMedium->click();
+            s->RBDefault->click();
+            s->DEKatalog->setText(folders[0]);
+        });
+        p.next();
+        fake->soundVoice.played.clear();
+        fake->beepVoice.played.clear();
+        QTest::qWait(50);
+    };
+    int solved = 0, wrong = 0, reshuffles = 0, settings = 0, folderChanges = 0;
 
     for (int n = 1; n <= exercises; ++n) {
         const QString name = p.currentPicture();
@@ -110,7 +126,7 @@ void TestSoak::soak()
             p.reshuffle();
         }
         if (roll < 45) {
-            QVERIFY2(p.solve(), qPrintable(name));
+            QVERIFY2(p.solve(), qPrintable(name + QStringLiteral(": ") + p.describe()));
             ++solved;
         }
 
@@ -148,20 +164,35 @@ void TestSoak::soak()
         fake->beepVoice.played.clear();
 
         if (n == 100) {
-            QCoreApplication::processEvents();
+            settle();
             after100 = residentMiB();
+            heapAfter100 = heapMiB();
         }
         if (n % 250 == 0)
             qInfo("exercise %d: resident %.1f MiB, heap in use %.1f MiB", n, residentMiB(), heapMiB());
     }
-    QCoreApplication::processEvents();
+    settle();
     const double atEnd = residentMiB();
+    const double heapAtEnd = heapMiB();
     qInfo("%d exercises: %d solved, %d wrong orders, %d reshuffles, %d visits to the settings, "
           "%d folder changes",
           exercises, solved, wrong, reshuffles, settings, folderChanges);
     qInfo("resident memory after exercise 100: %.1f MiB, after exercise %d: %.1f MiB (%+.1f %%)", after100,
           exercises, atEnd, 100.0 * (atEnd - after100) / after100);
+#ifdef __SANITIZE_ADDRESS__
+    // Under the sanitizer the resident figure also holds the sanitizer's own
+    // books (the allocation stacks it has seen, its allocator's caches),
+    // which grow while new paths are taken and level off after about a
+    // thousand exercises. The heap in use is the program's own memory,
+    // counted exactly: that is what must not grow.
+    qInfo("heap in use after exercise 100: %.2f MiB, after exercise %d: %.2f MiB (%+.1f %%)", heapAfter100,
+          exercises, heapAtEnd, 100.0 * (heapAtEnd - heapAfter100) / heapAfter100);
+    QVERIFY2(heapAtEnd <= heapAfter100 * 1.05, "the heap in use grew by more than 5 %");
+#else
+    Q_UNUSED(heapAtEnd)
+    Q_UNUSED(heapAfter100)
     QVERIFY2(atEnd <= after100 * 1.05, "resident memory grew by more than 5 %");
+#endif
 }
 
 QTEST_MAIN(TestSoak)
