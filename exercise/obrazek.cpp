@@ -1,5 +1,6 @@
 #include "obrazek.h"
 
+#include <QFile>
 #include <QImageReader>
 
 QSize fittedPictureSize(QSize source, QSize box)
@@ -13,7 +14,13 @@ QSize fittedPictureSize(QSize source, QSize box)
 
 QImage loadPicture(const QString &path, QSize box)
 {
-    QImageReader reader(path);
+    QFile file(path);
+    return loadPicture(&file, box);
+}
+
+QImage loadPicture(QIODevice *device, QSize box)
+{
+    QImageReader reader(device);
     // Phone photos are often stored on their side with a tag saying how to
     // turn them; show them upright.
     reader.setAutoTransform(true);

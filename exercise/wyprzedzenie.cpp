@@ -4,11 +4,49 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <functional>
+#include <mutex>
+
 namespace {
 const QEvent::Type kStartDecoding = QEvent::Type(QEvent::registerEventType());
+
+// Set on the prefetch thread while it gives up a decoding.
+thread_local bool t_givingUp = false;
+QtMessageHandler g_nextMessageHandler = nullptr;
+
+// The decoder complains about a picture cut short; when the cut is ours
+// that is no news, so the prefetch thread's warnings are dropped while it
+// gives up. Everything else goes on to the handler installed before.
+void dropWarningsWhileGivingUp(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (t_givingUp && type == QtWarningMsg)
+        return;
+    g_nextMessageHandler(type, context, text);
+}
+
+// A picture file whose reading fails as soon as its picture is no longer
+// wanted, so that a decoding given up stops within a few kilobytes instead
+// of racing the click's own decoding for the processor.
+class WantedFile : public QFile {
+public:
+    WantedFile(const QString &path, std::function<bool()> wanted) : QFile(path), m_wanted(std::move(wanted)) {}
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_wanted())
+            return QFile::readData(data, maxSize);
+        t_givingUp = true;
+        return -1;
+    }
+
+private:
+    std::function<bool()> m_wanted;
+};
 }  // namespace
 
 FileStamp FileStamp::of(const QString &path)
@@ -31,12 +69,14 @@ PicturePrefetch::PicturePrefetch(QObject *parent)
     // the same memory and disk.
     m_pool.setMaxThreadCount(1);
     m_pool.setObjectName(QStringLiteral("zd-prefetch"));
+    static std::once_flag installed;
+    std::call_once(installed, [] { g_nextMessageHandler = qInstallMessageHandler(dropWarningsWhileGivingUp); });
 }
 
 PicturePrefetch::~PicturePrefetch()
 {
-    // A decoding already running ends on its own (it touches nothing of
-    // this object); one still queued is skipped.
+    // A decoding already running stops at its next read (it touches nothing
+    // of this object); one still queued is skipped.
     m_wanted->store(0);
     m_pool.waitForDone();
 }
@@ -52,7 +92,7 @@ void PicturePrefetch::forgetPicture()
 {
     m_path.clear();
     m_box = QSize();
-    // A decoding that is running is left to end unused; one that has not
+    // A decoding that is running stops at its next read; one that has not
     // begun is skipped.
     m_wanted->store(0);
     m_future = QFuture<Decoded>();
@@ -98,8 +138,11 @@ void PicturePrefetch::customEvent(QEvent *event)
         // The stamp is taken before the file is read: a file replaced while
         // it is read then shows a stamp of its own at the click.
         d.stamp = FileStamp::of(path);
-        d.image = loadPicture(path, box);
-        d.done = true;
+        WantedFile file(path, [&wanted, number] { return wanted->load() == number; });
+        d.image = loadPicture(&file, box);
+        // A decoding stopped half-way made no picture.
+        d.done = !t_givingUp;
+        t_givingUp = false;
         return d;
     });
 }
