@@ -1,5 +1,6 @@
 #include "obrazek.h"
 
+#include <QFile>
 #include <QImageReader>
 
 QSize fittedPictureSize(QSize source, QSize box)
@@ -31,8 +32,14 @@ void limitDecoderMemory()
 
 QImage loadPicture(const QString &path, QSize box)
 {
+    QFile file(path);
+    return loadPicture(&file, box);
+}
+
+QImage loadPicture(QIODevice *device, QSize box)
+{
     limitDecoderMemory();
-    QImageReader reader(path);
+    QImageReader reader(device);
     // Phone photos are often stored on their side with a tag saying how to
     // turn them; show them upright.
     reader.setAutoTransform(true);

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class QIODevice;
+
 // The largest size that fits inside `box` with the aspect ratio of `source`
 // (a picture smaller than the box is enlarged); empty when either is empty.
 QSize fittedPictureSize(QSize source, QSize box);
@@ -16,3 +18,5 @@ QSize fittedPictureSize(QSize source, QSize box);
 // decoded gives a null image. The JPEG decoder scales while it decodes, so
 // a large photo never exists in memory at full size.
 QImage loadPicture(const QString &path, QSize box);
+// The same from a device (a file, say), opened for reading if it is not.
+QImage loadPicture(QIODevice *device, QSize box);

@@ -18,6 +18,7 @@
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
+#include "wyprzedzenie.h"
 
 class QCloseEvent;
 class QShowEvent;
@@ -107,6 +108,11 @@ public:
     QString RotationFolder;
     QStringList RotationPictures;
     void StartRotation();
+    // The next picture, drawn ahead from the generator as soon as an
+    // exercise is dealt and decoded meanwhile on a thread of its own; the
+    // next exercise takes it when nothing it depends on has changed.
+    PicturePrefetch NextPicture;
+    void ChooseNextPictureAhead();
 
     // ---- dragging and the answer ----
     // Every word of the current sentence lies in the answer strip.

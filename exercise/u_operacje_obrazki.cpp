@@ -46,8 +46,23 @@ bool TFOperacje::ShowNextPicture()
         StartRotation();
 
     const int count = list->count();
-    const int p = choosePicture(count, FParametry->CBNoRepeat->isChecked(), ShownPictures, LastPicture,
-                                Generator);
+    const bool noRepeat = FParametry->CBNoRepeat->isChecked();
+    // The position drawn ahead is this exercise's when it was drawn from
+    // the very state that a draw now would start from; otherwise (another
+    // folder or list, the rule switched) it is dropped and the position is
+    // drawn now, from the same generator.
+    const NextPictureChoice ahead = NextPicture.takeChoice();
+    const bool aheadStands = ahead.position >= 0 && ahead.position < count && ahead.folder == list->Directory()
+                             && ahead.pictures == list->Items() && ahead.noRepeat == noRepeat
+                             && ahead.shown == ShownPictures && ahead.lastPicture == LastPicture;
+    int p;
+    if (aheadStands) {
+        p = ahead.position;
+        markPictureShown(p, count, noRepeat, ShownPictures, LastPicture);
+    } else {
+        NextPicture.clear();
+        p = choosePicture(count, noRepeat, ShownPictures, LastPicture, Generator);
+    }
     if (p == AllPicturesShownEnd) {
         zd::platform().messageBox(kAllShownText, QStringLiteral("Zdaniomat"), zd::MessageIcon::Information);
         zd::platform().exitProcess(0);
@@ -62,12 +77,41 @@ bool TFOperacje::ShowNextPicture()
     }
 
     list->setItemIndex(p);
-    const QString name = list->item(p);
-    // A picture that cannot be read leaves the picture area empty rather
-    // than showing the previous picture beside the new sentence.
-    Image1->setPicture(loadPicture(LibraryPath + name, Image1->size() * Image1->devicePixelRatioF()));
+    const QString path = LibraryPath + list->item(p);
+    const QSize box = Image1->size() * Image1->devicePixelRatioF();
+    // The picture decoded ahead when it is ready and its file unchanged;
+    // otherwise it is decoded now. A picture that cannot be read leaves the
+    // picture area empty rather than showing the previous picture beside
+    // the new sentence.
+    QImage picture;
+    if (!NextPicture.takePicture(path, box, &picture))
+        picture = loadPicture(path, box);
+    Image1->setPicture(picture);
     SentenceToLabels(list->FileName());
+    ChooseNextPictureAhead();
     return true;
+}
+
+void TFOperacje::ChooseNextPictureAhead()
+{
+    TFileListBox *const list = FParametry->FileListBox1;
+    NextPictureChoice next;
+    next.folder = list->Directory();
+    next.pictures = list->Items();
+    next.noRepeat = FParametry->CBNoRepeat->isChecked();
+    next.shown = ShownPictures;
+    next.lastPicture = LastPicture;
+    // The draw that the next exercise would make, made now. The end of the
+    // pictures (or an empty list) is left to the next exercise to find, as
+    // it draws nothing.
+    next.position = drawPicture(list->count(), next.noRepeat, ShownPictures, LastPicture, Generator);
+    if (next.position < 0) {
+        NextPicture.clear();
+        return;
+    }
+    const QString path = LibraryPath + list->item(next.position);
+    NextPicture.setChoice(std::move(next));
+    NextPicture.decodeSoon(path, Image1->size() * Image1->devicePixelRatioF());
 }
 
 void TFOperacje::ResetWordLabels()
@@ -103,8 +147,9 @@ void TFOperacje::FormShow(QObject *)
     Solved = false;
     move(10, 10);
     StartRotation();
-    // The only seeding of the generator.
+    // The only seeding of the generator. Nothing drawn before it counts.
     Generator.seed(std::mt19937::result_type(zd::platform().tickCount()));
+    NextPicture.clear();
     setWindowTitle(QStringLiteral("Liczba obrazkow : ") + QString::number(FParametry->FileListBox1->count()));
     if (!ShowNextPicture())
         return;

@@ -26,3 +26,12 @@ bool allPicturesShown(const std::vector<bool> &shown, int count);
 //   an empty list.
 int choosePicture(int count, bool noRepeat, std::vector<bool> &shown, int &lastPicture,
                   std::mt19937 &generator);
+
+// choosePicture in two steps, so that the next picture can be drawn before
+// it is shown: drawPicture draws the position from the generator exactly as
+// choosePicture does (the same draws, the same result) but leaves `shown`
+// and `lastPicture` alone; markPictureShown then records the position as
+// choosePicture would, once the picture is really shown.
+int drawPicture(int count, bool noRepeat, const std::vector<bool> &shown, int lastPicture,
+                std::mt19937 &generator);
+void markPictureShown(int position, int count, bool noRepeat, std::vector<bool> &shown, int &lastPicture);

@@ -152,6 +152,42 @@ private slots:
         QCOMPARE(seen, (std::set<int>{0, 1, 2}));
     }
 
+    void drawAheadIsTheSameDraw_data()
+    {
+        QTest::addColumn<bool>("noRepeat");
+        QTest::addColumn<int>("count");
+        QTest::newRow("no repeats") << true << 7;
+        QTest::newRow("no repeats, more than 256") << true << 300;
+        QTest::newRow("repeats") << false << 7;
+        QTest::newRow("repeats, two") << false << 2;
+        QTest::newRow("repeats, one") << false << 1;
+    }
+
+    void drawAheadIsTheSameDraw()
+    {
+        // Drawing a position ahead and marking it shown later is choosing
+        // it: the same positions, the same state after each, the same use
+        // of the generator, up to and including the end of the pictures.
+        QFETCH(bool, noRepeat);
+        QFETCH(int, count);
+        std::mt19937 atOnce(31), ahead(31);
+        std::vector<bool> shownAtOnce, shownAhead;
+        int lastAtOnce = -1, lastAhead = -1;
+        for (int i = 0; i <= (noRepeat ? count : 3 * count); ++i) {
+            const std::vector<bool> shownBefore = shownAhead;
+            const int lastBefore = lastAhead;
+            const int drawn = drawPicture(count, noRepeat, shownAhead, lastAhead, ahead);
+            QVERIFY2(shownAhead == shownBefore && lastAhead == lastBefore, "drawing ahead changes no state");
+            markPictureShown(drawn, count, noRepeat, shownAhead, lastAhead);
+            QCOMPARE(drawn, choosePicture(count, noRepeat, shownAtOnce, lastAtOnce, atOnce));
+            QVERIFY(shownAhead == shownAtOnce);
+            QCOMPARE(lastAhead, lastAtOnce);
+            QCOMPARE(ahead(), atOnce());  // both generators are at the same place
+        }
+        if (noRepeat)
+            QCOMPARE(drawPicture(count, true, shownAhead, lastAhead, ahead), AllPicturesShownEnd);
+    }
+
     void repeatsEmptyListShowsNothing()
     {
         std::mt19937 generator(1);

@@ -1,0 +1,352 @@
+// The next picture made ready ahead of the click, through the real windows:
+// the picture decoded ahead is shown only for the choice it was made for and
+// only while its file is unchanged; a new folder, a switched rule or a
+// replaced file are noticed at the click, and a reshuffle leaves it alone.
+
+#include "fake_platform.h"
+#include "u_operacje.h"
+#include "u_parametry.h"
+#include "zdanie.h"
+
+#include <QtTest>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using zd::test::FakePlatformScope;
+
+namespace {
+
+// A folder of pictures, each one colour all over.
+class Library {
+public:
+    Library() : m_dir(QDir::tempPath() + QStringLiteral("/Wyprzedzenie-XXXXXX")) {}
+
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+    // Every picture file is exactly kPictureBytes long (the decoder stops
+    // at the picture's end marker and ignores the padding), so that a
+    // replaced picture can only be told apart by its times.
+    static constexpr qsizetype kPictureBytes = 8192;
+    void addPicture(const QString &name, QColor colour)
+    {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "JPEG", 95) || bytes.size() > kPictureBytes)
+            qFatal("cannot make the picture %s", qPrintable(name));
+        bytes.append(QByteArray(kPictureBytes - bytes.size(), '\0'));
+        addFile(name, bytes);
+        m_colours[name] = colour;
+    }
+    void addFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+        m_colours.remove(name);
+    }
+    QColor colourOf(const QString &name) const { return m_colours.value(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QMap<QString, QColor> m_colours;
+};
+
+bool sameColour(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
+}
+
+const QStringList kNames{QStringLiteral("Ala ma kota.jpg"), QStringLiteral("Żółw je sałatę.jpg"),
+                         QStringLiteral("Pies śpi.jpg")};
+
+}  // namespace
+
+class TestWyprzedzenie : public QObject {
+    Q_OBJECT
+    FakePlatformScope fake;
+    std::unique_ptr<TFOperacje> w;
+    QTemporaryDir workDir;
+    QString oldWorkDir;
+
+    void makeWindows(const QString &folder)
+    {
+        w = std::make_unique<TFOperacje>();
+        new TFParametry(w.get());
+        FParametry->DEKatalog->setText(folder);
+    }
+
+    static QString current() { return FParametry->FileListBox1->FileName(); }
+    QString drawnAhead() const { return FParametry->FileListBox1->item(w->NextPicture.choice().position); }
+
+    // The current picture's words are dealt, and the picture shown is the
+    // content of its file as it is now (or nothing, for a file that is not
+    // a picture).
+    void checkExercise(const Library &lib)
+    {
+        QStringList captions;
+        for (int k = 1; k <= w->WordCount; ++k)
+            captions << w->wordLabel(w->WordSlots[k])->text();
+        QCOMPARE(captions, splitSentence(current()));
+        const QImage &shown = w->Image1->picture();
+        const QColor colour = lib.colourOf(current());
+        if (!colour.isValid()) {
+            QVERIFY2(shown.isNull(), "nothing is shown for a file that is not a picture");
+            return;
+        }
+        QCOMPARE(shown.size(), QSize(385, 288));
+        QVERIFY2(sameColour(shown.pixelColor(shown.width() / 2, shown.height() / 2), colour),
+                 qPrintable(QStringLiteral("the picture shown is the content of %1").arg(current())));
+    }
+
+    // The next exercise as the child asks for it: the button, once enabled.
+    void clickNext()
+    {
+        w->BDalej->setEnabled(true);
+        QTest::mouseClick(w->BDalej, Qt::LeftButton);
+    }
+
+    // The folder is changed in the settings window; its OK starts the next
+    // exercise.
+    void changeFolderInSettings(const QString &folder)
+    {
+        QTimer::singleShot(0, FParametry, [folder] {
+            FParametry->DEKatalog->setText(folder);
+            QTest::mouseClick(FParametry->BOK, Qt::LeftButton);
+        });
+        QTimer::singleShot(10000, FParametry, [] { FParametry->done(QDialog::Rejected); });  // never hang
+        w->Parametry->trigger();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(workDir.isValid());
+        QVERIFY(QDir(workDir.path()).mkdir(QStringLiteral("Zasoby")));
+        QImage start(40, 30, QImage::Format_RGB32);
+        start.fill(Qt::white);
+        QVERIFY(start.save(workDir.filePath(QStringLiteral("Zasoby/Start.jpg")), "JPEG"));
+        oldWorkDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workDir.path()));
+    }
+    void cleanupTestCase() { QDir::setCurrent(oldWorkDir); }
+    void init() { fake->clear(); }
+    void cleanup() { w.reset(); }
+
+    void pictureDecodedAheadOnlyForItsOwnChoice_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("sameChoice");  // the next picture is the one drawn ahead
+        QTest::addColumn<bool>("decodedAheadShown");
+        QTest::newRow("nothing changed") << "" << true << true;
+        QTest::newRow("words dealt again") << "reshuffle" << true << true;
+        QTest::newRow("another folder, same names") << "folder" << false << false;
+        QTest::newRow("file replaced") << "replace" << true << false;
+        QTest::newRow("file replaced, old times kept") << "replace keeping times" << true << false;
+        QTest::newRow("file removed") << "remove" << true << false;
+        QTest::newRow("clicked before the decoding began") << "no wait" << true << false;
+    }
+
+    void pictureDecodedAheadOnlyForItsOwnChoice()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, sameChoice);
+        QFETCH(bool, decodedAheadShown);
+        // Three pictures without repeats, and the same names in another
+        // folder in other colours.
+        Library lib;
+        lib.addPicture(kNames[0], Qt::red);
+        lib.addPicture(kNames[1], Qt::blue);
+        lib.addPicture(kNames[2], Qt::darkGreen);
+        Library other;
+        other.addPicture(kNames[0], Qt::green);
+        other.addPicture(kNames[1], Qt::yellow);
+        other.addPicture(kNames[2], Qt::cyan);
+        makeWindows(lib.path());
+        w->show();
+        const QString first = current();
+        const QString ahead = drawnAhead();
+        QVERIFY(kNames.contains(ahead) && ahead != first);
+
+        qint64 decodedKey = -1;
+        if (change != QLatin1String("no wait")) {
+            QTRY_VERIFY(w->NextPicture.ready());
+            decodedKey = w->NextPicture.picture().cacheKey();
+            QVERIFY(sameColour(w->NextPicture.picture().pixelColor(10, 10), lib.colourOf(ahead)));
+        }
+
+        const Library *shownFrom = &lib;
+        if (change == QLatin1String("reshuffle")) {
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(w->BMieszjaj, Qt::LeftButton);
+            QCOMPARE(current(), first);
+            QCOMPARE(drawnAhead(), ahead);
+            QVERIFY(w->NextPicture.ready());
+        } else if (change.startsWith(QLatin1String("replace"))) {
+            const QString path = lib.filePath(ahead);
+            const QDateTime written = QFileInfo(path).lastModified();
+            QVERIFY(QFile::remove(path));
+            lib.addPicture(ahead, Qt::magenta);
+            if (change.endsWith(QLatin1String("keeping times"))) {
+                // As a copy that keeps the file's times leaves it: the same
+                // size and modification time, only the entry is new.
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(written, QFileDevice::FileModificationTime));
+                f.close();
+                QCOMPARE(QFileInfo(path).lastModified(), written);
+                QCOMPARE(QFileInfo(path).size(), Library::kPictureBytes);
+            }
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(lib.filePath(ahead)));
+        }
+
+        if (change == QLatin1String("folder")) {
+            changeFolderInSettings(other.path());
+            QCOMPARE(FParametry->FileListBox1->Directory(), other.path());
+            shownFrom = &other;
+        } else {
+            clickNext();
+        }
+
+        if (change == QLatin1String("remove")) {
+            QCOMPARE(current(), ahead);
+            QVERIFY2(w->Image1->picture().isNull(), "the picture of a removed file is not shown");
+        } else {
+            checkExercise(*shownFrom);
+        }
+        if (sameChoice)
+            QCOMPARE(current(), ahead);
+        QCOMPARE(w->Image1->picture().cacheKey() == decodedKey, decodedAheadShown);
+        QVERIFY(fake->messages.isEmpty());
+
+        // The exercise after it is made ready in the same way.
+        const QString next = drawnAhead();
+        QVERIFY(!next.isEmpty());
+        QTRY_VERIFY(w->NextPicture.ready());
+        decodedKey = w->NextPicture.picture().cacheKey();
+        clickNext();
+        QCOMPARE(current(), next);
+        QCOMPARE(w->Image1->picture().cacheKey(), decodedKey);
+    }
+
+    void notAPictureDecodedAhead()
+    {
+        // A file that is not a picture decodes to nothing ahead as at the
+        // click: no message, an empty picture area, its words dealt.
+        Library lib;
+        lib.addPicture(kNames[0], Qt::red);
+        lib.addPicture(kNames[1], Qt::blue);
+        makeWindows(lib.path());
+        FParametry->CBNoRepeat->setChecked(false);  // two pictures alternate
+        w->show();
+        const QString ahead = drawnAhead();
+        lib.addFile(ahead, QByteArray("GIF89a to nie jest JPEG"));  // before its decoding begins
+        QTRY_VERIFY(w->NextPicture.ready());
+        QVERIFY(w->NextPicture.picture().isNull());
+        w->Image1->setPicture(QImage(1, 1, QImage::Format_RGB32));  // something to be replaced
+        clickNext();
+        QCOMPARE(current(), ahead);
+        checkExercise(lib);
+        QCOMPARE(int(w->WordCount), int(splitSentence(ahead).size()));
+        QVERIFY(fake->messages.isEmpty());
+        QVERIFY(fake->exitCodes.isEmpty());
+    }
+
+    void changedChoiceIsDrawnAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("noRepeatBefore");
+        QTest::newRow("repeats allowed, then not") << "rule" << false;
+        QTest::newRow("no repeats, then allowed") << "rule" << true;
+        QTest::newRow("from one picture to three") << "folder" << false;
+    }
+
+    void changedChoiceIsDrawnAgain()
+    {
+        // The position drawn ahead is certain here: of two pictures the one
+        // not shown, of one picture that one. Once the rule is switched, or
+        // the folder changed, the next exercise draws again, under the new
+        // rule or among the new folder's pictures: over a few runs it does
+        // not always land on the position drawn ahead.
+        QFETCH(QString, change);
+        QFETCH(bool, noRepeatBefore);
+        Library lib;
+        lib.addPicture(kNames[0], Qt::red);
+        if (change == QLatin1String("rule"))
+            lib.addPicture(kNames[1], Qt::blue);
+        Library other;
+        other.addPicture(kNames[0], Qt::green);
+        other.addPicture(kNames[1], Qt::yellow);
+        other.addPicture(kNames[2], Qt::cyan);
+        int elsewhere = 0;
+        for (quint64 ticks = 1; ticks <= 12; ++ticks) {
+            fake->ticks = ticks;
+            makeWindows(lib.path());
+            FParametry->CBNoRepeat->setChecked(noRepeatBefore);
+            w->show();
+            const int ahead = w->NextPicture.choice().position;
+            QCOMPARE(ahead, change == QLatin1String("rule") ? 1 - FParametry->FileListBox1->ItemIndex() : 0);
+            QTRY_VERIFY(w->NextPicture.ready());
+            const qint64 decodedKey = w->NextPicture.picture().cacheKey();
+
+            if (change == QLatin1String("rule")) {
+                FParametry->CBNoRepeat->setChecked(!noRepeatBefore);
+                clickNext();
+                checkExercise(lib);
+            } else {
+                changeFolderInSettings(other.path());
+                checkExercise(other);
+            }
+            QVERIFY2(w->Image1->picture().cacheKey() != decodedKey, "the picture decoded ahead is dropped");
+            elsewhere += FParametry->FileListBox1->ItemIndex() != ahead ? 1 : 0;
+            w.reset();
+        }
+        QVERIFY2(elsewhere > 0, "the position is drawn again");
+        QVERIFY(fake->messages.isEmpty());
+    }
+
+    void sameClockSameOrder()
+    {
+        // Drawing ahead keeps a run reproducible: the same clock at the
+        // first showing gives the same pictures and the same dealing,
+        // whether the pictures were ready at the clicks or not.
+        Library lib;
+        for (int i = 0; i < 6; ++i)
+            lib.addPicture(QStringLiteral("Obrazek numer %1.jpg").arg(i), QColor::fromHsv(i * 50, 255, 255));
+        auto run = [&](bool waitForPictures, QStringList &seen) {
+            fake->ticks = 4242;
+            makeWindows(lib.path());
+            w->show();
+            for (int i = 0; i < 6; ++i) {
+                if (waitForPictures && i < 5)
+                    QTRY_VERIFY(w->NextPicture.ready());
+                if (i % 2)
+                    w->BMieszjajClick(w->BMieszjaj);
+                QString dealt;
+                for (int k = 1; k <= w->WordCount; ++k)
+                    dealt += QString::number(w->WordSlots[k]) + QLatin1Char(' ');
+                seen << current() + QStringLiteral(" @ ") + dealt;
+                if (i < 5)
+                    clickNext();
+            }
+            w.reset();
+        };
+        QStringList ready, atTheClick, readyAgain;
+        run(true, ready);
+        run(false, atTheClick);
+        run(true, readyAgain);
+        QCOMPARE(ready.size(), 6);
+        QCOMPARE(atTheClick, ready);
+        QCOMPARE(readyAgain, ready);
+    }
+};
+
+QTEST_MAIN(TestWyprzedzenie)
+#include "tst_wyprzedzenie.moc"
