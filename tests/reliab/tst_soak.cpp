@@ -193,8 +193,9 @@ void TestSoak::soak()
     // which grow while new paths are taken and level off after about a
     // thousand exercises; the plain build holds the resident memory to 5 %.
     // Here the heap in use, the program's own memory counted exactly, must
-    // not grow in the second half, once the typefaces' glyph caches have
-    // seen every letter size and typeface.
+    // not grow in the second half. (It grows by about half a megabyte over
+    // the first thousand exercises, less and less, as caches fill: Qt's
+    // font and glyph caches meet the fifteen letter sizes and typefaces.)
     qInfo("heap in use after exercise 100: %.2f MiB, after exercise %d: %.2f MiB, after exercise %d: %.2f MiB "
           "(%+.1f %% over the second half)",
           heapAfter100, exercises / 2, heapHalfway, exercises, heapAtEnd,
