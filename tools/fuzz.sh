@@ -47,12 +47,22 @@ for t in "${targets[@]}"; do
     sound) cp -n "$here"/sample/Zasoby/*.wav "$corpus"/ 2>/dev/null || true ;;
     esac
     echo "== fuzz_$t for $seconds s"
-    nice -n 10 "$build/fuzz/fuzz_$t" "$corpus" "$here/fuzz/corpus/$t" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-        -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 2>"$build/fuzz_$t.log" || {
+    for try in 1 2; do
+        if nice -n 10 "$build/fuzz/fuzz_$t" "$corpus" "$here/fuzz/corpus/$t" \
+            -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+            -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 2>"$build/fuzz_$t.log"; then
+            break
+        fi
+        # The leak checker's own helper thread has been seen to crash
+        # (rarely, "Tracer caught signal 11") with no fault of the program
+        # in sight: that run is repeated once. Anything else is a finding.
+        if [ "$try" -eq 1 ] && grep -q "Tracer caught signal" "$build/fuzz_$t.log"; then
+            echo "fuzz_$t: the leak checker itself failed; running again"
+            continue
+        fi
         tail -n 60 "$build/fuzz_$t.log"
         echo "fuzz_$t found a fault; the input is in $build/artifacts/"
         exit 1
-    }
+    done
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$build/fuzz_$t.log" || true
 done

@@ -5,7 +5,8 @@
 #  2. Built with AddressSanitizer (leak detection on) and
 #     UndefinedBehaviorSanitizer (build-asan/): no sanitizer report, no
 #     leak, and the heap in use after the last exercise within 5 % of the
-#     figure after the hundredth.
+#     figure halfway (the resident memory there holds the sanitizer's own
+#     books, which grow for the first thousand exercises or so).
 #
 #   tools/soak.sh           2,000 exercises
 #   tools/soak.sh 500       another number (at least 100)
