@@ -8,11 +8,17 @@
 #include "u_parametry.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zdaniomat"));
+    // The desktop ties the windows to the menu entry by this name, and the
+    // installed icon of the same name is the windows' icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pl.zdaniomat.Zdaniomat"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pl.zdaniomat.Zdaniomat")));
     zd::QtPlatform qtPlatform;
     zd::installPlatform(&qtPlatform);
     installTypefaceSubstitutes();

@@ -12,6 +12,24 @@ QSize fittedPictureSize(QSize source, QSize box)
     return fitted.expandedTo(QSize(1, 1));
 }
 
+namespace {
+// The JPEG decoder holds the whole coefficient data of a progressive
+// picture (3 to 6 bytes a pixel) before it can scale it, so a file of a few
+// hundred bytes whose header claims 30000 x 30000 would take gigabytes. The
+// decoder takes its memory limit from JPEGMEM when it starts; past the limit
+// it gives the picture up, which then counts as one that cannot be read.
+// Pictures decoded a few lines at a time (baseline ones) are not affected.
+void limitDecoderMemory()
+{
+    static const bool once = [] {
+        if (!qEnvironmentVariableIsSet("JPEGMEM"))
+            qputenv("JPEGMEM", "512M");
+        return true;
+    }();
+    Q_UNUSED(once)
+}
+}  // namespace
+
 QImage loadPicture(const QString &path, QSize box)
 {
     QFile file(path);
@@ -20,6 +38,7 @@ QImage loadPicture(const QString &path, QSize box)
 
 QImage loadPicture(QIODevice *device, QSize box)
 {
+    limitDecoderMemory();
     QImageReader reader(device);
     // Phone photos are often stored on their side with a tag saying how to
     // turn them; show them upright.

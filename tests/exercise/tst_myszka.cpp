@@ -318,7 +318,9 @@ private slots:
     {
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
-        QPointingDevice *finger = QTest::createTouchDevice();
+        // The test owns the device it creates.
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QPointingDevice *finger = device.get();
         TEtykieta *label = e.word(2);
         const QPoint before = label->pos();
         const QPoint start = e.grabPoint(label);

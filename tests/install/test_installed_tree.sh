@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Installs the built program with DESTDIR into a temporary folder and checks
+# the tree a desktop sees: the binary, the bundled library (read-only, the
+# same files as sample/Zasoby), the user guide where the about window looks
+# for it (with every page and picture it links to), the icons, the AppStream
+# description, and a desktop entry whose Exec= and Path= point into the
+# install, so that the menu starts the program in the folder holding
+# "Zasoby". Nothing else may be installed.
+#
+# Done twice: for the configured prefix, and for another prefix given only at
+# install time (`cmake --install --prefix`), which the desktop entry must
+# follow too.
+#
+#   test_installed_tree.sh CMAKE BUILD_DIR SOURCE_DIR CONFIGURED_PREFIX SCRATCH [DESKTOP_FILE_VALIDATE]
+set -uo pipefail
+
+cmake_exe=${1:?cmake}
+build=${2:?build folder}
+source=${3:?source folder}
+configured_prefix=${4:?configured prefix}
+scratch=${5:?scratch folder}
+validate=${6:-}
+
+app_id=pl.zdaniomat.Zdaniomat
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# The value of KEY= in the [Desktop Entry] group of a desktop file.
+entry_value() {
+    awk -v key="$1" '
+        /^\[/ { group = $0; next }
+        group == "[Desktop Entry]" && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }
+    ' "$2"
+}
+
+# Width and height of a PNG, from its header.
+png_size() {
+    local w h
+    w=$(od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+    h=$(od -An -tu1 -j20 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }')
+    echo "${w}x${h}"
+}
+
+check_tree() { # check_tree PREFIX [--prefix]
+    local prefix=$1 how=$2
+    local root=$scratch/root
+    local top=$root$prefix
+    rm -rf -- "$scratch"
+    mkdir -p -- "$root"
+    echo "== install with DESTDIR, prefix $prefix ($how)"
+    local args=(--install "$build")
+    [[ $how == "given at install time" ]] && args+=(--prefix "$prefix")
+    if ! DESTDIR=$root "$cmake_exe" "${args[@]}" >"$scratch/install.log" 2>&1; then
+        cat "$scratch/install.log"
+        fail "cmake --install ($prefix)"
+        return
+    fi
+
+    # Exactly the expected files.
+    local expected=$scratch/expected actual=$scratch/actual
+    {
+        echo "bin/zdaniomat"
+        echo "share/applications/$app_id.desktop"
+        echo "share/metainfo/$app_id.metainfo.xml"
+        echo "share/icons/hicolor/scalable/apps/$app_id.svg"
+        for size in 16 24 32 48 64 128 256; do
+            echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+        done
+        echo "share/zdaniomat/przewodnik.html"
+        echo "share/zdaniomat/guide.html"
+        (cd "$source/docs" && find obrazki -maxdepth 1 -type f -name '*.png') | sed 's|^|share/zdaniomat/|'
+        (cd "$source/sample" && find Zasoby -type f) | sed 's|^|share/zdaniomat/|'
+    } | sed "s|^|${prefix#/}/|" | LC_ALL=C sort >"$expected"
+    (cd "$root" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort >"$actual"
+    if diff -u "$expected" "$actual" >"$scratch/tree.diff"; then
+        pass "the installed files are exactly the expected $(wc -l <"$expected")"
+    else
+        cat "$scratch/tree.diff"
+        fail "the installed files differ from the expected ones (- missing, + extra)"
+    fi
+
+    check "the binary is an executable" test -x "$top/bin/zdaniomat"
+
+    # The bundled library: the same files, none of them writable.
+    local bad=0 f
+    while IFS= read -r f; do
+        cmp -s -- "$source/sample/$f" "$top/share/zdaniomat/$f" || { echo "   differs: $f"; bad=1; }
+        [[ $(stat -c %a -- "$top/share/zdaniomat/$f") == 444 ]] || { echo "   writable: $f ($(stat -c %a -- "$top/share/zdaniomat/$f"))"; bad=1; }
+    done < <(cd "$source/sample" && find Zasoby -type f)
+    check "the bundled library is installed unchanged and read-only" test "$bad" -eq 0
+
+    # The guide where the about window looks: ../share/zdaniomat from bin.
+    check "the Polish guide lies where the about window looks for it" \
+        test -f "$top/bin/../share/zdaniomat/przewodnik.html"
+    local page target
+    for page in przewodnik.html guide.html; do
+        bad=0
+        [[ -f $top/share/zdaniomat/$page ]] || continue
+        while IFS= read -r target; do
+            target=${target%%#*}
+            [[ -z $target || $target == *://* || $target == mailto:* ]] && continue
+            [[ -f $top/share/zdaniomat/$target ]] || { echo "   $page links to missing $target"; bad=1; }
+        done < <(grep -oE '(src|href)="[^"]*"' "$top/share/zdaniomat/$page" | sed -E 's/^(src|href)="(.*)"$/\2/')
+        check "every page and picture that $page links to is installed" test "$bad" -eq 0
+        check "$page shows screenshots" grep -q 'src="obrazki/[^"]*\.png"' "$top/share/zdaniomat/$page"
+    done
+    check "the Polish guide links to the English one" grep -q 'href="guide.html"' "$top/share/zdaniomat/przewodnik.html"
+    check "the English guide links to the Polish one" grep -q 'href="przewodnik.html"' "$top/share/zdaniomat/guide.html"
+
+    # Icons of the sizes their folders say.
+    bad=0
+    for size in 16 24 32 48 64 128 256; do
+        f=$top/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+        [[ -f $f ]] || continue
+        [[ $(png_size "$f") == "${size}x${size}" ]] || { echo "   $f is $(png_size "$f")"; bad=1; }
+    done
+    check "each PNG icon has the size of its folder" test "$bad" -eq 0
+    check "the scalable icon is an SVG" grep -q '<svg' "$top/share/icons/hicolor/scalable/apps/$app_id.svg"
+
+    # The menu entry: the installed binary, started in the folder of "Zasoby".
+    local desktop=$top/share/applications/$app_id.desktop
+    if [[ -f $desktop ]]; then
+        local exec_line path_line icon
+        exec_line=$(entry_value Exec "$desktop")
+        path_line=$(entry_value Path "$desktop")
+        icon=$(entry_value Icon "$desktop")
+        check "Exec= is the installed binary ($exec_line)" test "$exec_line" = "$prefix/bin/zdaniomat"
+        check "Path= is the installed data folder ($path_line)" test "$path_line" = "$prefix/share/zdaniomat"
+        check "Path= holds the bundled library" test -f "$root$path_line/Zasoby/oklaski.wav"
+        check "Icon= names the installed icon ($icon)" test -f "$top/share/icons/hicolor/scalable/apps/$icon.svg"
+        if [[ -n $validate ]]; then
+            check "the installed desktop entry validates" "$validate" "$desktop"
+        fi
+    fi
+    check "the AppStream description launches the installed desktop entry" \
+        grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$top/share/metainfo/$app_id.metainfo.xml"
+}
+
+check_tree "$configured_prefix" "configured"
+other=/opt/zdaniomat-test
+[[ $configured_prefix == "$other" ]] && other=/opt/zdaniomat-test2
+check_tree "$other" "given at install time"
+rm -rf -- "$scratch"
+
+if [[ $failures -gt 0 ]]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Zdaniomat.
+#
+#   tools/deb.sh [BUILD_DIR]      (default: build-deb beside this folder)
+#
+# Configures a build folder of its own for the prefix /usr (Release, no
+# tests), builds the program, and packs it with CPack's DEB generator: the
+# package's dependencies come from dpkg-shlibdeps, its recommendations (the
+# fonts, the sound theme, xdg-utils) from the top-level CMakeLists.txt. The
+# path of the .deb is the last line printed.
+#
+# Needs cmake, the build's packages (tools/dev.sh installs them) and
+# dpkg-shlibdeps (package dpkg-dev). tests/install/test_deb.sh installs the
+# package, starts it the way the menu does, and removes it again.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$here/build-deb}
+
+for tool in cmake cpack dpkg-shlibdeps; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "deb.sh: $tool is missing (apt-get install cmake dpkg-dev)" >&2
+        exit 3
+    fi
+done
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j2 --target zdaniomat
+rm -f -- "$build"/zdaniomat_*.deb
+(cd "$build" && cpack -G DEB)
+
+shopt -s nullglob
+debs=("$build"/zdaniomat_*.deb)
+if [[ ${#debs[@]} -ne 1 ]]; then
+    echo "deb.sh: expected one package in $build, found ${#debs[@]}" >&2
+    exit 1
+fi
+echo "${debs[0]}"

@@ -1,0 +1,448 @@
+#!/usr/bin/env python3
+"""Screenshots of the real program for the user guide (docs/obrazki).
+
+Starts the built program on the bundled library under a private Xvfb screen
+of 1280 x 1024 and drives it with xdotool as a user would: it finds the
+words on the screen from the screenshots themselves (dark text right of the
+picture, above the answer strip), reads the sentence from the written hint
+in the title, and saves
+
+  cwiczenie.png     the first exercise
+  przeciaganie.png  a word being dragged
+  ustawienia.png    the settings window (default settings)
+  o_programie.png   the about window
+  rozwiazane.png    a sentence arranged in the right order
+
+To reach a short sentence for the solved picture it lowers the skip
+threshold to 1 and skips pictures (the settings screenshot is taken before).
+
+Needs Xvfb, xdotool and ImageMagick (import, convert); only the Python
+standard library. Run through tools/zrzuty.sh.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = (1280, 1024)
+# The exercise window's layout on a 1280 x 1024 screen: the design places
+# moved by the screen scaling (dx 192, dy 85), in the central area's pixels.
+STRIP_TOP = 522          # top edge of the answer strip (lg)
+STRIP_LEFT = 7           # left edge (ll)
+STRIP_RIGHT = 1198       # right edge (lp)
+WORDS_LEFT = 398         # the words' home places lie right of this
+BUTTONS = {              # centres of the buttons
+    'dalej': (667 + 192 + 64, 575 + 85 + 20),
+    'podpowiedz': (854 + 192 + 8, 595 + 85 + 8),
+    'pomin': (720 + 192 + 37, 624 + 85 + 12),
+}
+# The settings window's controls (centres, window pixels).
+SETTINGS_MINUS = (347 + 8, 265 + 8)
+SETTINGS_OK = (36 + 55, 437 + 26)
+# The about window's OK button.
+ABOUT_OK = (276 + 55, 466 + 14)
+
+
+class Failure(Exception):
+    pass
+
+
+def log(*args):
+    print('zrzuty:', *args, flush=True)
+
+
+class Image:
+    """A screenshot as RGB pixels (read from ImageMagick's PPM output)."""
+
+    def __init__(self, png):
+        ppm = subprocess.run(['convert', png, '-depth', '8', 'ppm:-'],
+                             check=True, capture_output=True).stdout
+        # P6 <w> <h> <max>\n<data>
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            if ppm[pos:pos + 1] == b'#':
+                pos = ppm.index(b'\n', pos) + 1
+                continue
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[pos:end])
+            pos = end
+        if fields[0] != b'P6':
+            raise Failure('unexpected image format from convert')
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = ppm[pos + 1:]
+
+    def rgb(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def ink(self, x, y):
+        """Text or line: dark, or the red of a word under the pointer."""
+        r, g, b = self.rgb(x, y)
+        return r + g + b < 300 or (r > 150 and g < 90 and b < 90)
+
+    def runs(self, y, x0, x1, gap):
+        """Runs of ink in row y between x0 and x1, joined over gaps up to `gap`."""
+        runs = []
+        x = x0
+        while x < x1:
+            if self.ink(x, y):
+                start = x
+                last = x
+                while x < x1 and x - last <= gap:
+                    if self.ink(x, y):
+                        last = x
+                    x += 1
+                runs.append((start, last))
+                x = last + 1
+            else:
+                x += 1
+        return runs
+
+    def blobs(self, x0, y0, x1, y1, xgap=9, ygap=5, min_height=12):
+        """Groups of ink in the rectangle, as (left, top, right, bottom)."""
+        parent = {}
+
+        def find(a):
+            while parent[a] != a:
+                parent[a] = parent[parent[a]]
+                a = parent[a]
+            return a
+
+        rows = {}
+        for y in range(y0, y1):
+            rows[y] = self.runs(y, x0, x1, xgap)
+            for r in rows[y]:
+                parent[(y, r)] = (y, r)
+            for dy in range(1, ygap + 1):
+                for r in rows[y]:
+                    for q in rows.get(y - dy, []):
+                        if r[0] <= q[1] + xgap and q[0] <= r[1] + xgap:
+                            a, b = find((y, r)), find((y - dy, q))
+                            if a != b:
+                                parent[a] = b
+        boxes = {}
+        for (y, r) in parent:
+            root = find((y, r))
+            left, top, right, bottom = boxes.get(root, (r[0], y, r[1], y))
+            boxes[root] = (min(left, r[0]), min(top, y), max(right, r[1]), max(bottom, y))
+        # Accents and dots alone are not words.
+        return sorted((b for b in boxes.values() if b[3] - b[1] + 1 >= min_height), key=lambda b: (b[1], b[0]))
+
+
+class Session:
+    def __init__(self, program, library_parent, out_dir, keep):
+        self.program = program
+        self.library_parent = library_parent
+        self.out_dir = out_dir
+        self.keep = keep
+        self.tmp = tempfile.mkdtemp(prefix='zd_zrzuty.')
+        self.xvfb = None
+        self.app = None
+        self.env = None
+        self.shot_no = 0
+
+    # ---- processes ----
+    def start(self):
+        display = None
+        for n in range(90, 190):
+            if not os.path.exists('/tmp/.X%d-lock' % n) and not os.path.exists('/tmp/.X11-unix/X%d' % n):
+                display = n
+                break
+        if display is None:
+            raise Failure('no free X display number')
+        self.xvfb = subprocess.Popen(['Xvfb', ':%d' % display, '-screen', '0', '%dx%dx24' % SCREEN,
+                                      '-nolisten', 'tcp'],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists('/tmp/.X11-unix/X%d' % display):
+                break
+            time.sleep(0.1)
+        else:
+            raise Failure('Xvfb did not start')
+        self.env = dict(os.environ)
+        self.env.update({
+            'DISPLAY': ':%d' % display,
+            'QT_QPA_PLATFORM': 'xcb',
+            'TEMP': self.tmp,
+            'XDG_RUNTIME_DIR': self.tmp,
+            'LC_ALL': 'C.UTF-8',
+        })
+        for var in ('WAYLAND_DISPLAY', 'QT_SCALE_FACTOR', 'QT_SCREEN_SCALE_FACTORS'):
+            self.env.pop(var, None)
+        self.app_log = open(os.path.join(self.tmp, 'program.log'), 'w')
+        self.app = subprocess.Popen([self.program], cwd=self.library_parent, env=self.env,
+                                    stdout=self.app_log, stderr=subprocess.STDOUT)
+        log('program started on', os.path.join(self.library_parent, 'Zasoby'), 'display :%d' % display)
+
+    def stop(self):
+        for proc in (self.app, self.xvfb):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        if self.keep:
+            log('working files kept in', self.tmp)
+        else:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def xdotool(self, *args):
+        if self.app.poll() is not None:
+            raise Failure('the program ended (exit code %d); its output:\n%s'
+                          % (self.app.returncode, open(os.path.join(self.tmp, 'program.log')).read()))
+        return subprocess.run(['xdotool', *map(str, args)], env=self.env, check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def window(self, name, timeout=20):
+        """The visible window of the program whose title matches `name`."""
+        end = time.time() + timeout
+        while time.time() < end:
+            found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(self.app.pid),
+                                    '--name', name], env=self.env, capture_output=True, text=True).stdout.split()
+            if found:
+                return found[-1]
+            if self.app.poll() is not None:
+                self.xdotool('getmouselocation')  # reports the ended program
+            time.sleep(0.2)
+        raise Failure('no window titled %r appeared' % name)
+
+    def gone(self, wid, timeout=10):
+        end = time.time() + timeout
+        while time.time() < end:
+            r = subprocess.run(['xdotool', 'getwindowgeometry', wid], env=self.env, capture_output=True)
+            visible = subprocess.run(['xwininfo', '-id', wid], env=self.env, capture_output=True, text=True)
+            if r.returncode != 0 or 'IsViewable' not in visible.stdout:
+                return
+            time.sleep(0.2)
+        raise Failure('window %s did not close' % wid)
+
+    # ---- looking ----
+    def capture(self, wid, name=None):
+        self.shot_no += 1
+        path = os.path.join(self.tmp, '%02d.png' % self.shot_no)
+        subprocess.run(['import', '-window', wid, path], env=self.env, check=True)
+        if name:
+            dest = os.path.join(self.out_dir, name)
+            # No time stamps in the file, so an unchanged picture stays unchanged.
+            subprocess.run(['convert', path, '-strip', '-define', 'png:exclude-chunks=date,time', dest],
+                           check=True)
+            log('saved', dest)
+        return path
+
+    def layout(self, img):
+        """Where the central area starts: found from the strip's top-left corner."""
+        best = None
+        for y in range(img.height):
+            n = sum(1 for x in range(0, img.width, 4) if img.ink(x, y))
+            if n * 4 > 0.85 * (STRIP_RIGHT - STRIP_LEFT):
+                best = y
+                break
+        if best is None:
+            raise Failure('the answer strip is not on the screen')
+        left = next(x for x in range(img.width) if img.ink(x, best))
+        return left - STRIP_LEFT, best - STRIP_TOP
+
+    def words(self, img, origin):
+        ox, oy = origin
+        menu_bottom = oy + 2
+        return img.blobs(ox + WORDS_LEFT, menu_bottom, img.width, oy + STRIP_TOP - 2)
+
+    def menu_items(self, img, origin):
+        """The menu bar's captions, left to right (the spacer item shows nothing)."""
+        _, oy = origin
+        boxes = img.blobs(0, 0, img.width, max(oy - 1, 1), xgap=14, ygap=3, min_height=5)
+        return sorted(boxes, key=lambda b: b[0])
+
+    # ---- acting ----
+    def click(self, wid, x, y):
+        self.xdotool('mousemove', '--window', wid, x, y)
+        time.sleep(0.15)
+        self.xdotool('click', 1)
+        time.sleep(0.3)
+
+    def drag(self, wid, start, end, hold=False, steps=12):
+        self.xdotool('mousemove', '--window', wid, *start)
+        time.sleep(0.2)
+        self.xdotool('mousedown', 1)
+        time.sleep(0.2)
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.xdotool('mousemove', '--window', wid, x, y)
+            time.sleep(0.04)
+        time.sleep(0.3)
+        if not hold:
+            self.xdotool('mouseup', 1)
+            time.sleep(0.3)
+
+    def solved(self, img, origin):
+        """The next-picture button is enabled: its caption is green."""
+        ox, oy = origin
+        cx, cy = BUTTONS['dalej']
+        for y in range(oy + cy - 12, oy + cy + 12):
+            for x in range(ox + cx - 55, ox + cx + 55):
+                r, g, b = img.rgb(x, y)
+                if g > 90 and r < 60 and b < 60:
+                    return True
+        return False
+
+    def sentence(self, wid, origin):
+        """The current sentence, from the written hint in the title."""
+        ox, oy = origin
+        bx, by = BUTTONS['podpowiedz']
+        self.click(wid, ox + bx, oy + by)
+        title = self.xdotool('getwindowname', wid)
+        self.click(wid, ox + bx, oy + by)  # and the title is empty again
+        return title.strip().rstrip('.')
+
+    # ---- the tour ----
+    def run(self):
+        self.start()
+        main = self.window('Liczba obrazk')
+        time.sleep(2.0)  # the first picture and the words settle
+        shot = Image(self.capture(main, 'cwiczenie.png'))
+        origin = self.layout(shot)
+        words = self.words(shot, origin)
+        log('central area at', origin, '- words found:', len(words))
+        if not words:
+            raise Failure('no words found in the first exercise')
+        menu = self.menu_items(shot, origin)
+        if len(menu) < 2:
+            raise Failure('the menu bar shows %d captions, not 2' % len(menu))
+        menu_settings = ((menu[0][0] + menu[0][2]) // 2, (menu[0][1] + menu[0][3]) // 2)
+        menu_about = ((menu[-1][0] + menu[-1][2]) // 2, (menu[-1][1] + menu[-1][3]) // 2)
+
+        # A word being dragged: the lowest word, halfway to the strip.
+        ox, oy = origin
+        word = max(words, key=lambda b: b[3])
+        grip = ((word[0] + word[2]) // 2, (word[1] + word[3]) // 2)
+        target = (ox + 120 + (word[2] - word[0]) // 2, oy + STRIP_TOP + 48)
+        halfway = ((grip[0] + target[0]) // 2, (grip[1] + target[1]) // 2 + 20)
+        self.drag(main, grip, halfway, hold=True)
+        self.capture(main, 'przeciaganie.png')
+        for i in range(1, 7):
+            self.xdotool('mousemove', '--window', main,
+                         halfway[0] + (target[0] - halfway[0]) * i // 6,
+                         halfway[1] + (target[1] - halfway[1]) * i // 6)
+            time.sleep(0.04)
+        self.xdotool('mouseup', 1)
+        time.sleep(0.5)
+
+        # The settings window, with the default settings.
+        self.click(main, *menu_settings)
+        settings = self.window('^Ustawienia$')
+        time.sleep(0.8)
+        self.capture(settings, 'ustawienia.png')
+        # Skip threshold down to 1, so that any picture can be skipped.
+        for _ in range(5):
+            self.click(settings, *SETTINGS_MINUS)
+        self.click(settings, *SETTINGS_OK)
+        self.gone(settings)
+
+        # The about window.
+        self.click(main, *menu_about)
+        about = self.window('O programie')
+        time.sleep(0.8)
+        self.capture(about, 'o_programie.png')
+        self.click(about, *ABOUT_OK)
+        self.gone(about)
+
+        # A short sentence, solved.
+        self.solve(main, origin)
+        log('done')
+
+    def solve(self, main, origin):
+        ox, oy = origin
+        for attempt in range(14):
+            text = self.sentence(main, origin)
+            words_in_text = text.split(' ')
+            log('sentence:', repr(text))
+            if 2 <= len(words_in_text) <= 5:
+                if self.arrange(main, origin, words_in_text):
+                    time.sleep(0.6)
+                    self.xdotool('mousemove', '--window', main, ox + 300, oy + 480)
+                    time.sleep(0.4)
+                    self.capture(main, 'rozwiazane.png')
+                    return
+            px, py = BUTTONS['pomin']
+            self.click(main, ox + px, oy + py)
+            time.sleep(1.0)
+        raise Failure('no short sentence could be solved')
+
+    def arrange(self, main, origin, words_in_text):
+        """Drags the words into the strip in the order of their widths (a
+        longer word is wider); True when the answer is then right. Words that
+        cannot all be told apart on the screen, or a wrong guess, give False
+        and the caller skips to another picture."""
+        ox, oy = origin
+        shot = Image(self.capture(main))
+        placed = self.words(shot, origin)
+        if len(placed) != len(words_in_text):
+            log('found %d words for %d: trying another picture' % (len(placed), len(words_in_text)))
+            return False
+        # The last word carries the full stop, unless the sentence has "=".
+        lengths = [len(w) for w in words_in_text]
+        if '=' not in ' '.join(words_in_text):
+            lengths[-1] += 1
+        if len(set(lengths)) != len(lengths):
+            log('words of equal length: trying another picture')
+            return False
+        by_width = sorted(placed, key=lambda b: b[2] - b[0])
+        by_length = sorted(range(len(words_in_text)), key=lambda i: lengths[i])
+        order = [None] * len(placed)
+        for box, i in zip(by_width, by_length):
+            order[i] = box
+        x = ox + 60
+        for box in order:
+            grip = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+            target = (x + (box[2] - box[0]) // 2, oy + STRIP_TOP + 48)
+            self.drag(main, grip, target)
+            x += (box[2] - box[0]) + 60
+        time.sleep(1.3)
+        return self.solved(Image(self.capture(main)), origin)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(here)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--program', default=os.path.join(root, 'build', 'app', 'zdaniomat'))
+    parser.add_argument('--library', default=os.path.join(root, 'sample'),
+                        help='the folder holding "Zasoby" (the working directory of the program)')
+    parser.add_argument('--out', default=os.path.join(root, 'docs', 'obrazki'))
+    parser.add_argument('--keep', action='store_true', help='keep the working screenshots')
+    args = parser.parse_args()
+    for tool in ('Xvfb', 'xdotool', 'import', 'convert', 'xwininfo'):
+        if not shutil.which(tool):
+            print('zrzuty: %s is missing (apt-get install xvfb xdotool imagemagick x11-utils)' % tool, file=sys.stderr)
+            return 3
+    if not os.access(args.program, os.X_OK):
+        print('zrzuty: no program at %s (build it first)' % args.program, file=sys.stderr)
+        return 3
+    os.makedirs(args.out, exist_ok=True)
+    session = Session(os.path.abspath(args.program), os.path.abspath(args.library), os.path.abspath(args.out),
+                      args.keep)
+    try:
+        session.run()
+    except (Failure, subprocess.CalledProcessError) as e:
+        print('zrzuty: FAILED:', e, file=sys.stderr)
+        session.keep = True
+        return 1
+    finally:
+        session.stop()
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
