@@ -10,13 +10,14 @@
 
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace {
 const QEvent::Type kStartDecoding = QEvent::Type(QEvent::registerEventType());
 
 // Set on the prefetch thread while it gives up a decoding.
 thread_local bool t_givingUp = false;
-QtMessageHandler g_nextMessageHandler = nullptr;
+std::atomic<QtMessageHandler> g_nextMessageHandler{nullptr};
 
 // The decoder complains about a picture cut short; when the cut is ours
 // that is no news, so the prefetch thread's warnings are dropped while it
@@ -25,7 +26,12 @@ void dropWarningsWhileGivingUp(QtMsgType type, const QMessageLogContext &context
 {
     if (t_givingUp && type == QtWarningMsg)
         return;
-    g_nextMessageHandler(type, context, text);
+    QtMessageHandler next;
+    // Another thread's message can come in the instant between the
+    // installing of this handler and the noting of the one before it.
+    while (!(next = g_nextMessageHandler.load()))
+        std::this_thread::yield();
+    next(type, context, text);
 }
 
 // A picture file whose reading fails as soon as its picture is no longer
@@ -70,7 +76,7 @@ PicturePrefetch::PicturePrefetch(QObject *parent)
     m_pool.setMaxThreadCount(1);
     m_pool.setObjectName(QStringLiteral("zd-prefetch"));
     static std::once_flag installed;
-    std::call_once(installed, [] { g_nextMessageHandler = qInstallMessageHandler(dropWarningsWhileGivingUp); });
+    std::call_once(installed, [] { g_nextMessageHandler.store(qInstallMessageHandler(dropWarningsWhileGivingUp)); });
 }
 
 PicturePrefetch::~PicturePrefetch()

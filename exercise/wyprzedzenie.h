@@ -6,7 +6,12 @@
 // thread of its own at the size it will be shown. The click then finds the
 // picture ready. Nothing here waits for the thread: what is not ready, or
 // no longer fits, is simply not used, and the click decodes as it always
-// did.
+// did. A click that comes while the picture is still being decoded (a quick
+// skip) decodes it itself and stops the thread's decoding at its next read:
+// waiting for the thread would hold the window for as long as the thread
+// takes, and starting the exercise without its picture would show the new
+// words beside an empty picture area; decoding at the click costs what it
+// always cost, with the processor to itself.
 
 #include <QDateTime>
 #include <QFuture>

@@ -35,6 +35,9 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent)
 {
     installTypefaceSubstitutes();
     setupUi(this);
+    // The list of a folder of thousands of pictures is laid out a batch at
+    // a time between events, so the window shows its first items at once.
+    ListBox1->setLayoutMode(QListView::Batched);
     // A title and nothing else on the frame: no close button, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     applyDesignFonts();

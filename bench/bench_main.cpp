@@ -1,0 +1,362 @@
+// The benchmarks that run inside one process, under the offscreen platform:
+//
+//   load/...     a library picture to the fitted picture, by the program's
+//                path, by the naive path (full decode, then a smooth
+//                scale) and by the floor (the image reader's scaled decode)
+//   next/...     a click on "--------->" until the new picture is on the
+//                screen, with the next picture made ready ahead (the
+//                program's usual case), with nothing made ready, and while
+//                it is still being made ready; and the floor for the same
+//                files
+//   folder/...   the folder check of 10,000 pictures in the settings window
+//                until the window shows them, against a bare QDir listing
+//
+// The windows are the program's own, created in the program's order with
+// the large picture library as "Zasoby"; only dialogs and audio are left
+// out (bench_platform.h).
+
+#include "bench_platform.h"
+#include "fixtures.h"
+#include "frame.h"
+#include "obrazek.h"
+#include "u_operacje.h"
+#include "u_oprogramie.h"
+#include "u_parametry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QTest>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+using namespace zd::bench;
+
+namespace {
+
+Fixtures g_fixtures;
+const QSize kBox(kBoxWidth, kBoxHeight);
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Runs the event loop until `done` or the timeout; false on the timeout.
+bool runUntil(const std::function<bool()> &done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!done())
+            QThread::usleep(200);
+    }
+    return true;
+}
+
+void drainEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// ---------------------------------------------------------------------------
+// 1. Picture load
+
+void loadProgram(benchmark::State &state, int megapixels)
+{
+    const QString path = g_fixtures.photo(megapixels);
+    for (auto _ : state) {
+        const QImage image = loadPicture(path, kBox);
+        if (image.isNull())
+            state.SkipWithError("the picture did not load");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void loadNaive(benchmark::State &state, int megapixels)
+{
+    const QString path = g_fixtures.photo(megapixels);
+    // A full 48 MP decode (192 MB) is past Qt's default limit of 128 MB for
+    // one image: the naive path cannot load such a photo at all unless the
+    // limit is lifted, which it is here to time it.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    for (auto _ : state) {
+        QImage full;
+        if (!full.load(path))
+            state.SkipWithError("the picture did not load");
+        const QImage image =
+            full.scaled(fittedPictureSize(full.size(), kBox), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    QImageReader::setAllocationLimit(limit);
+}
+
+QImage floorDecode(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setScaledSize(fittedPictureSize(reader.size(), kBox));
+    return reader.read();
+}
+
+void loadFloor(benchmark::State &state, int megapixels)
+{
+    const QString path = g_fixtures.photo(megapixels);
+    for (auto _ : state) {
+        const QImage image = floorDecode(path);
+        if (image.isNull())
+            state.SkipWithError("the picture did not load");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The program's windows
+
+QuietPlatform g_platform;
+
+TFOperacje *exerciseWindow()
+{
+    if (FOperacje)
+        return FOperacje;
+    const QString home = g_fixtures.largeLibraryHome();
+    if (!QDir::setCurrent(home)) {
+        std::fprintf(stderr, "cannot go to %s\n", qPrintable(home));
+        std::exit(2);
+    }
+    new TFOperacje;
+    new TFParametry(FOperacje);
+    new TFOprogramie(FOperacje);
+    // Pictures may repeat, so the six pictures last for any number of clicks.
+    FParametry->CBNoRepeat->setChecked(false);
+    FOperacje->show();
+    if (!QTest::qWaitForWindowExposed(FOperacje)) {
+        std::fprintf(stderr, "the exercise window was not shown\n");
+        std::exit(2);
+    }
+    drainEvents();
+    return FOperacje;
+}
+
+// Watches the picture area's paints: the picture last painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(TImage *image) : m_image(image) { image->installEventFilter(this); }
+    qint64 painted = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_image && event->type() == QEvent::Paint)
+            painted = m_image->picture().cacheKey();
+        return false;
+    }
+
+private:
+    TImage *m_image;
+};
+
+// ---------------------------------------------------------------------------
+// 2. Next exercise
+
+enum class NextCase { Ready, NothingAhead, StillDecoding };
+
+void nextExercise(benchmark::State &state, NextCase which)
+{
+    TFOperacje *w = exerciseWindow();
+    PaintWatch paints(w->Image1);
+    Clock::time_point frameEnd;
+    qint64 frameShows = -1;
+    qint64 wanted = -2;
+    FrameWatch frames(w, [&] {
+        if (paints.painted == wanted) {
+            frameEnd = Clock::now();
+            frameShows = wanted;
+        }
+    });
+    const QPoint button = w->BDalej->mapTo(w, w->BDalej->rect().center());
+
+    for (auto _ : state) {
+        // The child's time with the exercise.
+        if (which == NextCase::Ready) {
+            if (!runUntil([w] { return w->NextPicture.ready(); })) {
+                state.SkipWithError("the next picture was never made ready");
+                break;
+            }
+            drainEvents();
+        } else if (which == NextCase::NothingAhead) {
+            drainEvents();
+            w->NextPicture.clear();
+        }
+        // StillDecoding: the click comes at once, the previous frame just drawn.
+        w->BDalej->setEnabled(true);  // as after a solved sentence
+        const qint64 before = w->Image1->picture().cacheKey();
+        wanted = -2;
+        frameShows = -1;
+
+        const Clock::time_point click = Clock::now();
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, button);
+        wanted = w->Image1->picture().cacheKey();
+        if (wanted == before || w->Image1->picture().isNull()) {
+            state.SkipWithError("the click showed no new picture");
+            break;
+        }
+        // The frame may have been drawn by the click's own event processing.
+        if (paints.painted == wanted && frameShows != wanted)
+            frameShows = wanted, frameEnd = Clock::now();
+        if (!runUntil([&] { return frameShows == wanted; })) {
+            state.SkipWithError("the new picture was never drawn");
+            break;
+        }
+        state.SetIterationTime(seconds(click, frameEnd));
+        if (which == NextCase::StillDecoding)
+            QCoreApplication::processEvents();  // the next decoding starts
+    }
+    drainEvents();
+}
+
+void nextFloor(benchmark::State &state)
+{
+    const QStringList names = libraryNames();
+    int i = 0;
+    for (auto _ : state) {
+        const QImage image = floorDecode(g_fixtures.largeLibrary() + QLatin1Char('/') + names[i++ % names.size()]);
+        if (image.isNull())
+            state.SkipWithError("the picture did not load");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 4. Folder check
+
+void folderCheck(benchmark::State &state, bool untilShown)
+{
+    exerciseWindow()->NextPicture.waitForDone();  // nothing else running
+    TFParametry *s = FParametry;
+    const QString library = s->DEKatalog->text();
+    if (untilShown && s->isHidden()) {
+        s->show();  // as when the folder is chosen in the open settings window
+        if (!QTest::qWaitForWindowExposed(s)) {
+            state.SkipWithError("the settings window was not shown");
+            return;
+        }
+    }
+    Clock::time_point frameEnd;
+    bool framed = false;
+    FrameWatch frames(s, [&] {
+        frameEnd = Clock::now();
+        framed = true;
+    });
+    drainEvents();
+    int which = 0;
+    for (auto _ : state) {
+        const QString folder = g_fixtures.manyPictures(which);
+        which = 1 - which;
+        framed = false;
+        const Clock::time_point start = Clock::now();
+        s->DEKatalog->setText(folder);
+        Clock::time_point end = Clock::now();
+        if (untilShown) {
+            if (!runUntil([&] { return framed; })) {
+                state.SkipWithError("the settings window never showed the folder");
+                break;
+            }
+            end = frameEnd;
+        }
+        if (s->FileListBox1->count() != 10000 || s->ListBox1->count() != 10000) {
+            state.SkipWithError("the folder check did not list 10,000 pictures");
+            break;
+        }
+        state.SetIterationTime(seconds(start, end));
+    }
+    // The exercise window's library again, as the other benchmarks had it.
+    s->DEKatalog->setText(library);
+    s->hide();
+    drainEvents();
+}
+
+void folderListing(benchmark::State &state)
+{
+    int which = 0;
+    for (auto _ : state) {
+        const QStringList names =
+            QDir(g_fixtures.manyPictures(which)).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        which = 1 - which;
+        if (names.size() != 10000)
+            state.SkipWithError("the listing did not give 10,000 pictures");
+        benchmark::DoNotOptimize(names.constData());
+    }
+}
+
+// The directory iterator that QDir::entryList lists with, taken directly.
+void folderIterator(benchmark::State &state)
+{
+    int which = 0;
+    for (auto _ : state) {
+        QStringList names;
+        QDirIterator it(g_fixtures.manyPictures(which), {QStringLiteral("*.jpg")}, QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            names.append(it.fileName());
+        }
+        which = 1 - which;
+        if (names.size() != 10000)
+            state.SkipWithError("the listing did not give 10,000 pictures");
+        benchmark::DoNotOptimize(names.constData());
+    }
+}
+
+void registerAll()
+{
+    using benchmark::kMillisecond;
+    for (int mp : kPhotoMegapixels) {
+        const std::string size = std::to_string(mp) + "mp";
+        benchmark::RegisterBenchmark(("load/program/" + size).c_str(), loadProgram, mp)->Unit(kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("load/naive/" + size).c_str(), loadNaive, mp)->Unit(kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("load/floor/" + size).c_str(), loadFloor, mp)->Unit(kMillisecond)->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("next/ready/24mp", nextExercise, NextCase::Ready)
+        ->Unit(kMillisecond)->UseManualTime()->Iterations(20);
+    benchmark::RegisterBenchmark("next/nothing-ahead/24mp", nextExercise, NextCase::NothingAhead)
+        ->Unit(kMillisecond)->UseManualTime()->Iterations(10);
+    benchmark::RegisterBenchmark("next/still-decoding/24mp", nextExercise, NextCase::StillDecoding)
+        ->Unit(kMillisecond)->UseManualTime()->Iterations(10);
+    benchmark::RegisterBenchmark("next/floor/24mp", nextFloor)->Unit(kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("folder/check-until-shown/10000", folderCheck, true)
+        ->Unit(kMillisecond)->UseManualTime()->Iterations(20);
+    benchmark::RegisterBenchmark("folder/check/10000", folderCheck, false)
+        ->Unit(kMillisecond)->UseManualTime()->Iterations(20);
+    benchmark::RegisterBenchmark("folder/qdir-listing/10000", folderListing)->Unit(kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("folder/qdir-iterator/10000", folderIterator)->Unit(kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zd::installPlatform(&g_platform);
+    g_fixtures = prepareFixtures();
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(nullptr);
+    // The windows are left as the program leaves them: to the end of the process.
+    std::_Exit(0);
+}
