@@ -5,8 +5,9 @@
 #  2. Built with AddressSanitizer (leak detection on) and
 #     UndefinedBehaviorSanitizer (build-asan/): no sanitizer report, no
 #     leak, and the heap in use after the last exercise within 5 % of the
-#     figure halfway (the resident memory there holds the sanitizer's own
-#     books, which grow for the first thousand exercises or so).
+#     figure halfway (the resident memory there also holds the sanitizer's
+#     own books, which keep growing; its statistics are printed after
+#     exercise 100, halfway and at the end).
 #
 #   tools/soak.sh           2,000 exercises
 #   tools/soak.sh 500       another number (at least 100)

@@ -8,7 +8,9 @@
 // last exercise must be within 5 % of what it was after the hundredth.
 //
 // Not part of the test suite: tools/soak.sh builds and runs it both ways.
-// ZD_SOAK_EXERCISES sets the number of exercises (default 2000).
+// ZD_SOAK_EXERCISES sets the number of exercises (default 2000);
+// ZD_SOAK_PROFILE, in the sanitizer build, adds the live heap by allocating
+// stack to the memory reports after exercise 100, halfway and at the end.
 
 #include "fake_platform.h"
 #include "hostile_files.h"
@@ -22,6 +24,8 @@
 #ifdef __SANITIZE_ADDRESS__
 // From the sanitizer's runtime (its header is not installed with gcc).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_print_memory_profile(std::size_t, std::size_t);
+extern "C" void __asan_print_accumulated_stats();
 #endif
 
 namespace {
@@ -33,6 +37,20 @@ double heapMiB()
     return double(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
 #else
     return -1;
+#endif
+}
+
+// Where the memory is, after exercise `n`, as far as the sanitizer can
+// tell: its own books (the allocation stacks it keeps, its allocator's
+// regions, the quarantine) and, with ZD_SOAK_PROFILE set, the program's
+// live heap by the stack that allocated it.
+void reportMemory([[maybe_unused]] int n)
+{
+#ifdef __SANITIZE_ADDRESS__
+    fprintf(stderr, "== the sanitizer's memory after exercise %d\n", n);
+    __asan_print_accumulated_stats();
+    if (qEnvironmentVariableIsSet("ZD_SOAK_PROFILE"))
+        __sanitizer_print_memory_profile(100, 200);
 #endif
 }
 }  // namespace
@@ -167,10 +185,12 @@ void TestSoak::soak()
             settle();
             after100 = residentMiB();
             heapAfter100 = heapMiB();
+            reportMemory(n);
         }
         if (n == exercises / 2) {
             settle();
             heapHalfway = heapMiB();
+            reportMemory(n);
         }
         if (n % 250 == 0) {
             if (heapMiB() >= 0)
@@ -182,6 +202,7 @@ void TestSoak::soak()
     settle();
     const double atEnd = residentMiB();
     const double heapAtEnd = heapMiB();
+    reportMemory(exercises);
     qInfo("%d exercises: %d solved, %d wrong orders, %d reshuffles, %d visits to the settings, "
           "%d folder changes",
           exercises, solved, wrong, reshuffles, settings, folderChanges);
@@ -189,13 +210,18 @@ void TestSoak::soak()
           exercises, atEnd, 100.0 * (atEnd - after100) / after100);
 #ifdef __SANITIZE_ADDRESS__
     // Under the sanitizer the resident figure also holds the sanitizer's own
-    // books (the allocation stacks it has seen, its allocator's caches),
-    // which grow while new paths are taken and level off after about a
-    // thousand exercises; the plain build holds the resident memory to 5 %.
-    // Here the heap in use, the program's own memory counted exactly, must
-    // not grow in the second half. (It grows by about half a megabyte over
-    // the first thousand exercises, less and less, as caches fill: Qt's
-    // font and glyph caches meet the fifteen letter sizes and typefaces.)
+    // books, above all the allocation stacks it records. It never forgets
+    // one, and it keeps meeting new ones while the program repeats the same
+    // steps (the libraries are built without frame pointers, and their
+    // stacks come out with stray frames that make them look new): some
+    // sixty thousand more every thousand exercises, 3 MB at exercise 100
+    // and 12 MB at 2,000 (the statistics printed above show it). The plain
+    // build holds the resident memory to 5 %. Here the heap in use, the
+    // program's own memory counted exactly, must not grow in the second
+    // half. (It moves between about 5.5 and
+    // 6.5 MB with the pictures in hand, the one shown and the one decoded
+    // ahead, and with the glyphs Qt has cached for the letter sizes and
+    // typefaces met so far.)
     qInfo("heap in use after exercise 100: %.2f MiB, after exercise %d: %.2f MiB, after exercise %d: %.2f MiB "
           "(%+.1f %% over the second half)",
           heapAfter100, exercises / 2, heapHalfway, exercises, heapAtEnd,
