@@ -7,8 +7,8 @@
 
 #include "u_operacje.h"
 #include "u_parametry.h"
+#include "test_sounds.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,32 +18,6 @@
 #include <memory>
 
 namespace zd::test {
-
-// A short valid WAV file (16-bit mono PCM, a quiet tone).
-inline bool writeWav(const QString &path)
-{
-    const int rate = 8000;
-    const int frames = rate / 20;
-    QByteArray data;
-    QDataStream pcm(&data, QIODevice::WriteOnly);
-    pcm.setByteOrder(QDataStream::LittleEndian);
-    for (int i = 0; i < frames; ++i)
-        pcm << qint16((i / 10) % 2 ? 3000 : -3000);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&f);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + data.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(data.size());
-    out.writeRawData(data.constData(), int(data.size()));
-    return f.error() == QFileDevice::NoError;
-}
 
 class Exercise {
 public:
@@ -58,8 +32,8 @@ public:
         image.save(QDir(folder).filePath(picture), "JPG");
         rewardSound = QDir(folder).filePath(QStringLiteral("oklaski.wav"));
         wrongSound = QDir(folder).filePath(QStringLiteral("zle.wav"));
-        writeWav(rewardSound);
-        writeWav(wrongSound);
+        writeShortWav(rewardSound);
+        writeShortWav(wrongSound);
         QDir::setCurrent(root.path());
 
         // The windows in the program's order: the settings window writes

@@ -2,6 +2,7 @@
 // the next picture, the reshuffle, the spoken sentence's request, the end of
 // the pictures, and a new folder accepted in the settings window.
 
+#include "biblioteka.h"
 #include "fake_platform.h"
 #include "u_operacje.h"
 #include "u_parametry.h"
@@ -9,13 +10,9 @@
 
 #include <QtTest>
 
-#include <QDataStream>
-#include <QPainter>
-#include <QTemporaryDir>
-
 #include <memory>
 
-using zd::test::FakePlatformScope;
+using namespace zd::test;
 
 namespace {
 
@@ -23,60 +20,6 @@ const QString kAllShownText = QString::fromUtf8(
     "Wszystkie obrazki zostaly wyswietlone. Nast\u0105pi zamkni\u0119cie programu.\r\n"
     "Je\u017celi chcesz, \u017ceby program dzia\u0142a\u0142 w p\u0119tli niesko\u0144czonej, wy\u0142\u0105cz\r\n"
     "opcj\u0119  'Nie powtarzaj obrazk\u00f3w'  w Ustawieniach.");
-
-// A folder of pictures made for one test: small JPEGs, each of its own colour.
-class Library {
-public:
-    Library() : m_dir(QDir::tempPath() + QStringLiteral("/Obrazki żółw-XXXXXX")) {}
-
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-    void addPicture(const QString &name, QColor colour)
-    {
-        QImage image(160, 120, QImage::Format_RGB32);
-        image.fill(colour);
-        if (!image.save(filePath(name), "JPEG", 95))
-            qFatal("cannot write the picture %s", qPrintable(name));
-        m_colours[name] = colour;
-    }
-    void addFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
-    }
-    // A short, valid WAV recording (8 kHz, 16-bit mono tone).
-    void addRecording(const QString &name)
-    {
-        QByteArray samples;
-        QDataStream s(&samples, QIODevice::WriteOnly);
-        s.setByteOrder(QDataStream::LittleEndian);
-        for (int i = 0; i < 800; ++i)
-            s << qint16((i / 8) % 2 ? 8000 : -8000);
-        QByteArray wav;
-        QDataStream h(&wav, QIODevice::WriteOnly);
-        h.setByteOrder(QDataStream::LittleEndian);
-        h.writeRawData("RIFF", 4);
-        h << quint32(36 + samples.size());
-        h.writeRawData("WAVEfmt ", 8);
-        h << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
-          << quint16(16);
-        h.writeRawData("data", 4);
-        h << quint32(samples.size());
-        addFile(name, wav + samples);
-    }
-    QColor colourOf(const QString &name) const { return m_colours.value(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QMap<QString, QColor> m_colours;
-};
-
-bool sameColour(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
-}
 
 }  // namespace
 
@@ -86,8 +29,7 @@ class TestObrazki : public QObject {
     std::unique_ptr<TFOperacje> w;
     // The working directory of the tests, with the "Zasoby" that the
     // settings window accepts when it is created.
-    QTemporaryDir workDir;
-    QString oldWorkDir;
+    std::unique_ptr<WorkingFolder> workDir;
 
     // The two windows as the program makes them.
     void makeWindows()
@@ -141,15 +83,10 @@ class TestObrazki : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(workDir.isValid());
-        QVERIFY(QDir(workDir.path()).mkdir(QStringLiteral("Zasoby")));
-        QImage start(40, 30, QImage::Format_RGB32);
-        start.fill(Qt::white);
-        QVERIFY(start.save(workDir.filePath(QStringLiteral("Zasoby/Start.jpg")), "JPEG"));
-        oldWorkDir = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir.path()));
+        workDir = std::make_unique<WorkingFolder>();
+        QVERIFY(workDir->isValid());
     }
-    void cleanupTestCase() { QDir::setCurrent(oldWorkDir); }
+    void cleanupTestCase() { workDir.reset(); }
     void init() { fake->clear(); }
     void cleanup() { w.reset(); }
 

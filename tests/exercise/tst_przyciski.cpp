@@ -3,6 +3,7 @@
 // windows opening beside the exercise window.
 
 #include "fake_platform.h"
+#include "test_sounds.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
@@ -11,11 +12,11 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
 using zd::test::FakePlatformScope;
+using zd::test::writeShortWav;
 
 namespace {
 
@@ -23,26 +24,6 @@ const QString kAllShown = QStringLiteral(
     "Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
     "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
     "opcję  'Nie powtarzaj obrazków'  w Ustawieniach.");
-
-// A short 16-bit mono tone as a WAV file.
-bool writeWav(const QString &path)
-{
-    const int rate = 8000;
-    const int frames = 800;
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + frames * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(frames * 2);
-    for (int i = 0; i < frames; ++i)
-        out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 // The program as it starts, in a working directory of its own whose
 // "Zasoby" holds the given pictures.
@@ -60,8 +41,8 @@ public:
             ok = ok && img.save(library + QLatin1Char('/') + name, "JPG");
         }
         for (const QString &name : recordings)
-            ok = ok && writeWav(library + QLatin1Char('/') + name);
-        ok = ok && writeWav(library + QStringLiteral("/oklaski.wav")) && writeWav(library + QStringLiteral("/zle.wav"));
+            ok = ok && writeShortWav(library + QLatin1Char('/') + name);
+        ok = ok && writeShortWav(library + QStringLiteral("/oklaski.wav")) && writeShortWav(library + QStringLiteral("/zle.wav"));
         // The windows in the order the program makes them; the settings
         // window takes "Zasoby" as the picture library.
         w = std::make_unique<TFOperacje>();

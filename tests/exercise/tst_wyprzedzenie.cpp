@@ -3,6 +3,7 @@
 // only while its file is unchanged; a new folder, a switched rule or a
 // replaced file are noticed at the click, and a reshuffle leaves it alone.
 
+#include "biblioteka.h"
 #include "fake_platform.h"
 #include "u_operacje.h"
 #include "u_parametry.h"
@@ -10,58 +11,11 @@
 
 #include <QtTest>
 
-#include <QBuffer>
-#include <QTemporaryDir>
-
 #include <memory>
 
-using zd::test::FakePlatformScope;
+using namespace zd::test;
 
 namespace {
-
-// A folder of pictures, each one colour all over.
-class Library {
-public:
-    Library() : m_dir(QDir::tempPath() + QStringLiteral("/Wyprzedzenie-XXXXXX")) {}
-
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-    // Every picture file is exactly kPictureBytes long (the decoder stops
-    // at the picture's end marker and ignores the padding), so that a
-    // replaced picture can only be told apart by its times.
-    static constexpr qsizetype kPictureBytes = 8192;
-    void addPicture(const QString &name, QColor colour)
-    {
-        QImage image(160, 120, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "JPEG", 95) || bytes.size() > kPictureBytes)
-            qFatal("cannot make the picture %s", qPrintable(name));
-        bytes.append(QByteArray(kPictureBytes - bytes.size(), '\0'));
-        addFile(name, bytes);
-        m_colours[name] = colour;
-    }
-    void addFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
-        m_colours.remove(name);
-    }
-    QColor colourOf(const QString &name) const { return m_colours.value(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QMap<QString, QColor> m_colours;
-};
-
-bool sameColour(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
-}
 
 const QStringList kNames{QStringLiteral("Ala ma kota.jpg"), QStringLiteral("Żółw je sałatę.jpg"),
                          QStringLiteral("Pies śpi.jpg")};
@@ -72,8 +26,7 @@ class TestWyprzedzenie : public QObject {
     Q_OBJECT
     FakePlatformScope fake;
     std::unique_ptr<TFOperacje> w;
-    QTemporaryDir workDir;
-    QString oldWorkDir;
+    std::unique_ptr<WorkingFolder> workDir;
 
     void makeWindows(const QString &folder)
     {
@@ -127,15 +80,10 @@ class TestWyprzedzenie : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(workDir.isValid());
-        QVERIFY(QDir(workDir.path()).mkdir(QStringLiteral("Zasoby")));
-        QImage start(40, 30, QImage::Format_RGB32);
-        start.fill(Qt::white);
-        QVERIFY(start.save(workDir.filePath(QStringLiteral("Zasoby/Start.jpg")), "JPEG"));
-        oldWorkDir = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir.path()));
+        workDir = std::make_unique<WorkingFolder>();
+        QVERIFY(workDir->isValid());
     }
-    void cleanupTestCase() { QDir::setCurrent(oldWorkDir); }
+    void cleanupTestCase() { workDir.reset(); }
     void init() { fake->clear(); }
     void cleanup() { w.reset(); }
 

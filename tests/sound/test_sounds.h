@@ -46,6 +46,14 @@ inline bool writeSoundFile(const QString &path, const std::vector<qint16> &sampl
     return sf_close(f) == 0 && ok;
 }
 
+// A tenth of a second of a quiet tone as a 16-bit mono WAV file: a
+// recording or a feedback sound for the tests that need one to exist.
+inline bool writeShortWav(const QString &path, double freq = 440)
+{
+    const int rate = 8000;
+    return writeSoundFile(path, tone(freq, rate, 1, rate / 10, 0.25), rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
 inline QByteArray toBytes(const std::vector<qint16> &samples)
 {
     return QByteArray(reinterpret_cast<const char *>(samples.data()),
