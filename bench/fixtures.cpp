@@ -2,7 +2,6 @@
 
 #include "nazwy.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,12 +9,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
 #include <jpeglib.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 namespace zd::bench {
@@ -246,10 +248,8 @@ void makeSentenceWav(const QString &path)
     say(QStringLiteral("making %1").arg(path));
     constexpr int rate = 44100, channels = 2, seconds = 5;
     constexpr int frames = rate * seconds;
-    QByteArray pcm;
-    pcm.reserve(frames * channels * 2);
-    QDataStream s(&pcm, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
+    std::vector<qint16> pcm;
+    pcm.reserve(std::size_t(frames) * channels);
     Rng rng(5);
     double phase = 0;
     for (int i = 0; i < frames; ++i) {
@@ -262,24 +262,24 @@ void makeSentenceWav(const QString &path)
             v += std::sin(k * phase) / k;
         v = 0.35 * syllable * v + 0.02 * (rng.unit() - 0.5);
         const auto sample = qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32000));
-        s << sample << sample;
+        pcm.push_back(sample);
+        pcm.push_back(sample);
     }
-    QByteArray wav;
-    QDataStream h(&wav, QIODevice::WriteOnly);
-    h.setByteOrder(QDataStream::LittleEndian);
-    h.writeRawData("RIFF", 4);
-    h << quint32(36 + pcm.size());
-    h.writeRawData("WAVEfmt ", 8);
-    h << quint32(16) << quint16(1) << quint16(channels) << quint32(rate) << quint32(rate * channels * 2)
-      << quint16(channels * 2) << quint16(16);
-    h.writeRawData("data", 4);
-    h << quint32(pcm.size());
-    QFile f(path + QStringLiteral(".part"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(wav + pcm) != wav.size() + pcm.size())
-        fail(QStringLiteral("cannot write %1").arg(path));
-    f.close();
-    if (!QFile::rename(f.fileName(), path))
-        fail(QStringLiteral("cannot rename %1").arg(f.fileName()));
+    // Written beside its place and renamed, so that an interrupted run
+    // never leaves half a file to be taken for the fixture.
+    const QString part = path + QStringLiteral(".part");
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *f = sf_open(QFile::encodeName(part).constData(), SFM_WRITE, &info);
+    if (!f)
+        fail(QStringLiteral("cannot write %1").arg(part));
+    const bool written = sf_writef_short(f, pcm.data(), frames) == frames;
+    if (sf_close(f) != 0 || !written)
+        fail(QStringLiteral("cannot write %1").arg(part));
+    if (!QFile::rename(part, path))
+        fail(QStringLiteral("cannot rename %1").arg(part));
 }
 
 }  // namespace
