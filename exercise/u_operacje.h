@@ -103,6 +103,11 @@ public:
     // Asks the player for the current picture's recording, after the short
     // delay, when that recording exists.
     void PlaySentenceRecording();
+    // The current picture's recording: its name with ".wav" in the library.
+    QString SentenceRecordingPath();
+    // Asks the player for a sound file, at once or after the short delay;
+    // a file that is not there (or a folder) is skipped quietly.
+    void PlayIfPresent(const QString &path, bool delayed);
     // The picture list the rotation state belongs to (its folder and items);
     // a different list starts the rotation afresh.
     QString RotationFolder;

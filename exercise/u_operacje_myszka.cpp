@@ -18,16 +18,6 @@ namespace {
 
 TEtykieta *senderLabel(QObject *Sender) { return qobject_cast<TEtykieta *>(Sender); }
 
-// Plays a sound file at once; a missing file (or a folder) is skipped quietly.
-void playAtOnce(TMediaPlayerSki &player, const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return;
-    player.FileName = path;
-    player.Delayed = false;
-    player.Play();
-}
-
 }  // namespace
 
 void TFOperacje::Label1MouseDown(QObject *Sender, Qt::MouseButton, Qt::MouseButtons, int, int)
@@ -141,7 +131,7 @@ void TFOperacje::CheckAnswer()
         return;
     }
     if (QFileInfo(WrongSound).isFile()) {
-        playAtOnce(*Player, WrongSound);
+        PlayIfPresent(WrongSound, false);
         BDalej->setEnabled(false);
     }
 }
@@ -181,5 +171,5 @@ void TFOperacje::ShowSolvedSentence(const QString &Text)
     DetachDragHandlers(Label1);
     Label1->setCursor(Qt::ArrowCursor);
     if (!FParametry->RBNoAward->isChecked())
-        playAtOnce(*Player, RewardSound);
+        PlayIfPresent(RewardSound, false);
 }

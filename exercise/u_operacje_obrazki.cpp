@@ -134,11 +134,20 @@ void TFOperacje::PlaySentenceRecording()
     const QString name = FParametry->FileListBox1->FileName();
     if (name.isEmpty())
         return;
-    const QString path = LibraryPath + StripExtension(name) + QStringLiteral(".wav");
+    PlayIfPresent(SentenceRecordingPath(), true);
+}
+
+QString TFOperacje::SentenceRecordingPath()
+{
+    return LibraryPath + StripExtension(FParametry->FileListBox1->FileName()) + QStringLiteral(".wav");
+}
+
+void TFOperacje::PlayIfPresent(const QString &path, bool delayed)
+{
     if (!QFileInfo(path).isFile())
         return;
     Player->FileName = path;
-    Player->Delayed = true;
+    Player->Delayed = delayed;
     Player->Play();
 }
 

@@ -6,7 +6,6 @@
 #include "u_parametry.h"
 #include "zdanie.h"
 
-#include <QFileInfo>
 
 namespace {
 QString currentPictureName()
@@ -17,14 +16,8 @@ QString currentPictureName()
 
 void TFOperacje::BGrajClick(QObject *)
 {
-    if (!FParametry->CBNoGlos->isChecked()) {
-        const QString path = LibraryPath + StripExtension(currentPictureName()) + QStringLiteral(".wav");
-        if (QFileInfo(path).isFile()) {
-            Player->FileName = path;
-            Player->Delayed = false;
-            Player->Play();
-        }
-    }
+    if (!FParametry->CBNoGlos->isChecked())
+        PlayIfPresent(SentenceRecordingPath(), false);
     BGraj->setVisible(false);
 }
 
