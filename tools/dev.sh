@@ -19,18 +19,7 @@ packages=(
     desktop-file-utils appstream
 )
 
-install_missing() {
-    local missing=()
-    for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+. "$here/tools/pakiety.sh"
 
 build_all() {
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -39,13 +28,13 @@ build_all() {
 
 case "${1:-}" in
 run)
-    install_missing
+    install_missing "${packages[@]}"
     build_all
     cd "$here/sample"
     exec "$build/app/zdaniomat"
     ;;
 test)
-    install_missing
+    install_missing "${packages[@]}"
     build_all
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
     ;;

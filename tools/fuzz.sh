@@ -22,16 +22,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(sentence picture sound)
 
 # clang and its sanitizer and libFuzzer runtime, if missing.
-missing=()
-for p in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. "$here/tools/pakiety.sh"
+install_missing clang libclang-rt-14-dev
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZD_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
