@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace zd {
+
 TLacze::TLacze(QWidget *parent) : QLabel(parent) {}
 
 void TLacze::mousePressEvent(QMouseEvent *event)
@@ -38,3 +40,5 @@ void TLacze::leaveEvent(QEvent *event)
     QLabel::leaveEvent(event);
     emit mouseLeft();
 }
+
+}  // namespace zd

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+namespace zd {
+
 class TLacze : public QLabel {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+}  // namespace zd

@@ -2,14 +2,20 @@
 // The about window: the program's name and version, a few words about it,
 // its logo and a link to its user guide.
 
-#include "ui_u_oprogramie.h"
-
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QShowEvent;
 
-class TFOprogramie : public QDialog, public Ui::TFOprogramie {
+namespace Ui {
+class TFOprogramie;
+}
+
+namespace zd {
+
+class TFOprogramie : public QDialog {
     Q_OBJECT
 public:
     // `parent` is the exercise window: the about window opens at a fixed
@@ -17,32 +23,37 @@ public:
     explicit TFOprogramie(QWidget *parent = nullptr);
     ~TFOprogramie() override;
 
-    // ---- window events ----
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-
-    // ---- controls ----
-    void Button1Click(QObject *Sender);
-    // The logo and the link both open the user guide.
-    void Image1Click(QObject *Sender);
-    void Image1MouseEnter(QObject *Sender);
-    void Image1MouseLeave(QObject *Sender);
-    void LWebLinkMouseEnter(QObject *Sender);
-    void LWebLinkMouseLeave(QObject *Sender);
-
-    // The user guide page the logo and the link open (zd::guidePath()).
-    QString GuidePath;
+    // The user guide page the logo and the link open (guidePath() unless
+    // set otherwise).
+    QString guidePath() const { return m_guidePath; }
+    void setGuidePath(const QString &path) { m_guidePath = path; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
+private slots:
+    // ---- window events ----
+    void FormCreate();
+    void FormShow();
+
+    // ---- controls ----
+    void Button1Click();
+    // The logo and the link both open the user guide.
+    void Image1Click();
+    void Image1MouseEnter();
+    void Image1MouseLeave();
+    void LWebLinkMouseEnter();
+    void LWebLinkMouseLeave();
+
 private:
     void applyDesignFonts();
     void wireHandlers();
+
+    std::unique_ptr<Ui::TFOprogramie> ui;
+    QString m_guidePath;
 };
 
 // The first line of the text: the program's name and version.
 inline constexpr char AboutTitleLine[] = "Zdaniomat - wersja 1.3";
 
-// The one about window.
-extern TFOprogramie *FOprogramie;
+}  // namespace zd

@@ -2,10 +2,14 @@
 // it, and an answer strip to arrange them in.
 
 #include "czcionki.h"
+#include "options.h"
+#include "picture_list.h"
 #include "qt_platform.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
+#include "u_pudlo.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,16 +25,25 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pl.zdaniomat.Zdaniomat")));
     zd::QtPlatform qtPlatform;
     zd::installPlatform(&qtPlatform);
-    installTypefaceSubstitutes();
+    zd::installTypefaceSubstitutes();
 
-    // The windows are created in this order: the settings window writes into
-    // the exercise window, and the exercise window, once shown, reads both.
-    new TFOperacje;
-    new TFParametry(FOperacje);
-    new TFOprogramie(FOperacje);
+    // What the windows share, made before either of them: the settings
+    // window's creation already checks the picture folder into the list
+    // and sets the options.
+    zd::Options options;
+    zd::PictureList pictures;
+    zd::TMediaPlayerSki player;
+
+    // The exercise window, then the settings and about windows over it. The
+    // settings window's creation ends the program when the library is
+    // missing or badly named.
+    zd::TFOperacje exercise(options, pictures, player);
+    auto *settings = new zd::TFParametry(options, pictures, &exercise);
+    auto *about = new zd::TFOprogramie(&exercise);
+    zd::connectWindows(exercise, *settings, *about);
 
     // The event loop shows the exercise window, which starts the first exercise.
-    QTimer::singleShot(0, FOperacje, [] { FOperacje->show(); });
+    QTimer::singleShot(0, &exercise, [&exercise] { exercise.show(); });
     const int code = app.exec();
     zd::installPlatform(nullptr);
     return code;

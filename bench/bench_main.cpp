@@ -11,23 +11,26 @@
 //   folder/...   the folder check of 10,000 pictures in the settings window
 //                until the window shows them, against a bare QDir listing
 //
-// The windows are the program's own, created in the program's order with
-// the large picture library as "Zasoby"; only dialogs and audio are left
-// out (bench_platform.h).
+// The windows are the program's own, created in the program's order and
+// connected as it connects them, with the large picture library as
+// "Zasoby"; only dialogs and audio are left out (bench_platform.h).
 
 #include "bench_platform.h"
 #include "fixtures.h"
 #include "frame.h"
 #include "obrazek.h"
-#include "u_operacje.h"
-#include "u_oprogramie.h"
-#include "u_parametry.h"
+#include "program_windows.h"
+#include "timage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 
@@ -37,6 +40,7 @@
 #include <cstdio>
 #include <functional>
 
+using namespace zd;
 using namespace zd::bench;
 
 namespace {
@@ -124,29 +128,32 @@ void loadFloor(benchmark::State &state, int megapixels)
 // The program's windows
 
 QuietPlatform g_platform;
+// Made by the first benchmark that needs them.
+ProgramWindows *g_windows = nullptr;
 
-TFOperacje *exerciseWindow()
+ProgramWindows &programWindows()
 {
-    if (FOperacje)
-        return FOperacje;
+    if (g_windows)
+        return *g_windows;
     const QString home = g_fixtures.largeLibraryHome();
     if (!QDir::setCurrent(home)) {
         std::fprintf(stderr, "cannot go to %s\n", qPrintable(home));
         std::exit(2);
     }
-    new TFOperacje;
-    new TFParametry(FOperacje);
-    new TFOprogramie(FOperacje);
+    g_windows = new ProgramWindows;
+    TFOperacje *w = &g_windows->exercise;
     // Pictures may repeat, so the six pictures last for any number of clicks.
-    FParametry->CBNoRepeat->setChecked(false);
-    FOperacje->show();
-    if (!QTest::qWaitForWindowExposed(FOperacje)) {
+    control<QCheckBox>(g_windows->settings, "CBNoRepeat")->setChecked(false);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w)) {
         std::fprintf(stderr, "the exercise window was not shown\n");
         std::exit(2);
     }
     drainEvents();
-    return FOperacje;
+    return *g_windows;
 }
+
+TFOperacje *exerciseWindow() { return &programWindows().exercise; }
 
 // Watches the picture area's paints: the picture last painted.
 class PaintWatch : public QObject {
@@ -174,7 +181,10 @@ enum class NextCase { Ready, NothingAhead, StillDecoding };
 void nextExercise(benchmark::State &state, NextCase which)
 {
     TFOperacje *w = exerciseWindow();
-    PaintWatch paints(w->Image1);
+    TImage *const picture = control<TImage>(w, "Image1");
+    QPushButton *const next = control<QPushButton>(w, "BDalej");
+    PicturePrefetch &ahead = nextPictureOf(*w);
+    PaintWatch paints(picture);
     Clock::time_point frameEnd;
     qint64 frameShows = -1;
     qint64 wanted = -2;
@@ -184,30 +194,30 @@ void nextExercise(benchmark::State &state, NextCase which)
             frameShows = wanted;
         }
     });
-    const QPoint button = w->BDalej->mapTo(w, w->BDalej->rect().center());
+    const QPoint button = next->mapTo(w, next->rect().center());
 
     for (auto _ : state) {
         // The child's time with the exercise.
         if (which == NextCase::Ready) {
-            if (!runUntil([w] { return w->NextPicture.ready(); })) {
+            if (!runUntil([&ahead] { return ahead.ready(); })) {
                 state.SkipWithError("the next picture was never made ready");
                 break;
             }
             drainEvents();
         } else if (which == NextCase::NothingAhead) {
             drainEvents();
-            w->NextPicture.clear();
+            ahead.clear();
         }
         // StillDecoding: the click comes at once, the previous frame just drawn.
-        w->BDalej->setEnabled(true);  // as after a solved sentence
-        const qint64 before = w->Image1->picture().cacheKey();
+        next->setEnabled(true);  // as after a solved sentence
+        const qint64 before = picture->picture().cacheKey();
         wanted = -2;
         frameShows = -1;
 
         const Clock::time_point click = Clock::now();
         QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, button);
-        wanted = w->Image1->picture().cacheKey();
-        if (wanted == before || w->Image1->picture().isNull()) {
+        wanted = picture->picture().cacheKey();
+        if (wanted == before || picture->picture().isNull()) {
             state.SkipWithError("the click showed no new picture");
             break;
         }
@@ -242,9 +252,12 @@ void nextFloor(benchmark::State &state)
 
 void folderCheck(benchmark::State &state, bool untilShown)
 {
-    exerciseWindow()->NextPicture.waitForDone();  // nothing else running
-    TFParametry *s = FParametry;
-    const QString library = s->DEKatalog->text();
+    ProgramWindows &windows = programWindows();
+    nextPictureOf(windows.exercise).waitForDone();  // nothing else running
+    TFParametry *s = windows.settings;
+    QLineEdit *const folderEdit = control<QLineEdit>(s, "DEKatalog");
+    const QListWidget *const shownList = control<QListWidget>(s, "ListBox1");
+    const QString library = folderEdit->text();
     if (untilShown && s->isHidden()) {
         s->show();  // as when the folder is chosen in the open settings window
         if (!QTest::qWaitForWindowExposed(s)) {
@@ -265,7 +278,7 @@ void folderCheck(benchmark::State &state, bool untilShown)
         which = 1 - which;
         framed = false;
         const Clock::time_point start = Clock::now();
-        s->DEKatalog->setText(folder);
+        folderEdit->setText(folder);
         Clock::time_point end = Clock::now();
         if (untilShown) {
             if (!runUntil([&] { return framed; })) {
@@ -274,14 +287,14 @@ void folderCheck(benchmark::State &state, bool untilShown)
             }
             end = frameEnd;
         }
-        if (s->FileListBox1->count() != 10000 || s->ListBox1->count() != 10000) {
+        if (windows.pictures.count() != 10000 || shownList->count() != 10000) {
             state.SkipWithError("the folder check did not list 10,000 pictures");
             break;
         }
         state.SetIterationTime(seconds(start, end));
     }
     // The exercise window's library again, as the other benchmarks had it.
-    s->DEKatalog->setText(library);
+    folderEdit->setText(library);
     s->hide();
     drainEvents();
 }

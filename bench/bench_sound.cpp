@@ -139,7 +139,7 @@ void requestToOutput(benchmark::State &state, bool replacing)
         state.SkipWithError("no sound server answers");
         return;
     }
-    TMediaPlayerSki player;  // no delay timer: Play() plays at once
+    zd::TMediaPlayerSki player;  // no delay timer: Play() plays at once
     player.FileName = g_fixtures.sentenceWav();
     player.Delayed = false;
     for (auto _ : state) {
@@ -158,7 +158,7 @@ void requestToOutput(benchmark::State &state, bool replacing)
 
 void playerCall(benchmark::State &state)
 {
-    TMediaPlayerSki player;
+    zd::TMediaPlayerSki player;
     player.FileName = g_fixtures.sentenceWav();
     player.Delayed = false;
     for (auto _ : state) {

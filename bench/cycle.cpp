@@ -1,6 +1,7 @@
 // A run of many exercises in a row, to be weighed from outside (its peak
 // resident memory): the program's windows, created in the program's order
-// in a working folder whose "Zasoby" is the picture library, shown; then
+// and connected as it connects them, in a working folder whose "Zasoby" is
+// the picture library, shown; then
 // "--------->" clicked N times, each time once the next picture is ready
 // and the new one has been drawn. Pictures may repeat, so a small library
 // lasts for any N.
@@ -9,11 +10,12 @@
 
 #include "bench_platform.h"
 #include "czcionki.h"
-#include "u_operacje.h"
-#include "u_oprogramie.h"
-#include "u_parametry.h"
+#include "program_windows.h"
+#include "timage.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -53,24 +55,26 @@ int main(int argc, char *argv[])
     const int exercises = argc > 1 ? std::atoi(argv[1]) : 100;
     zd::bench::QuietPlatform platform;
     zd::installPlatform(&platform);
-    installTypefaceSubstitutes();
-    new TFOperacje;
-    new TFParametry(FOperacje);
-    new TFOprogramie(FOperacje);
-    FParametry->CBNoRepeat->setChecked(false);
-    FOperacje->show();
-    if (!QTest::qWaitForWindowExposed(FOperacje))
+    zd::installTypefaceSubstitutes();
+    // Left to the end of the process, as the program leaves its windows.
+    auto *windows = new zd::bench::ProgramWindows;
+    zd::bench::control<QCheckBox>(windows->settings, "CBNoRepeat")->setChecked(false);
+    zd::TFOperacje *w = &windows->exercise;
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
         fail("the exercise window was not shown");
 
-    TFOperacje *w = FOperacje;
-    const QPoint button = w->BDalej->mapTo(w, w->BDalej->rect().center());
+    QPushButton *const next = zd::bench::control<QPushButton>(w, "BDalej");
+    const zd::TImage *const picture = zd::bench::control<zd::TImage>(w, "Image1");
+    const zd::PicturePrefetch &ahead = w->nextPicture();
+    const QPoint button = next->mapTo(w, next->rect().center());
     for (int i = 0; i < exercises; ++i) {
-        if (!runUntil([w] { return w->NextPicture.ready(); }))
+        if (!runUntil([&ahead] { return ahead.ready(); }))
             fail("the next picture was never made ready");
-        w->BDalej->setEnabled(true);
-        const qint64 before = w->Image1->picture().cacheKey();
+        next->setEnabled(true);
+        const qint64 before = picture->picture().cacheKey();
         QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, button);
-        if (w->Image1->picture().cacheKey() == before || w->Image1->picture().isNull())
+        if (picture->picture().cacheKey() == before || picture->picture().isNull())
             fail("a click showed no new picture");
         QCoreApplication::processEvents();
     }

@@ -7,23 +7,56 @@
 // Everything the program's main includes comes first, so that the renaming
 // of its main below reaches nothing but that function.
 #include "czcionki.h"
+#include "options.h"
+#include "picture_list.h"
 #include "qt_platform.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
+#include "u_pudlo.h"
+#include "wiring.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
+#include <QWindow>
 
 #define main zdaniomat_main
 #include "main.cpp"
 #undef main
 
+#include "timage.h"
+
+namespace {
+
+// The exercise window that `watched` (a window or its widget) belongs to,
+// or null.
+zd::TFOperacje *exerciseWindowOf(QObject *watched)
+{
+    if (auto *exercise = qobject_cast<zd::TFOperacje *>(watched))
+        return exercise;
+    if (auto *window = qobject_cast<QWindow *>(watched)) {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == window)
+                return qobject_cast<zd::TFOperacje *>(widget);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
     zd::bench::exitAfterFirstFrame([](QObject *watched) {
-        return FOperacje && (watched == FOperacje || watched == FOperacje->windowHandle())
-               && !FOperacje->Image1->picture().isNull();
+        const zd::TFOperacje *exercise = exerciseWindowOf(watched);
+        if (!exercise)
+            return false;
+        // The picture area, found once: the window keeps it to its end.
+        static const zd::TImage *picture = nullptr;
+        if (!picture)
+            picture = exercise->findChild<zd::TImage *>(QStringLiteral("Image1"));
+        return picture && !picture->picture().isNull();
     });
     return zdaniomat_main(argc, argv);
 }

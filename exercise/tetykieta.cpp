@@ -4,9 +4,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 
-namespace {
-QPoint g_lastGlobalCursorPos;
-}
+namespace zd {
 
 TEtykieta::TEtykieta(QWidget *parent) : QLabel(parent)
 {
@@ -40,8 +38,6 @@ void TEtykieta::setFontColor(const QColor &color)
 
 QColor TEtykieta::fontColor() const { return palette().color(QPalette::WindowText); }
 
-QPoint TEtykieta::lastGlobalCursorPos() { return g_lastGlobalCursorPos; }
-
 void TEtykieta::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
@@ -49,47 +45,38 @@ void TEtykieta::changeEvent(QEvent *event)
         fitToCaption();
 }
 
-void TEtykieta::remember(const QMouseEvent *event)
-{
-    g_lastGlobalCursorPos = event->globalPosition().toPoint();
-}
-
 void TEtykieta::mousePressEvent(QMouseEvent *event)
 {
-    remember(event);
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->buttons(), event->position().toPoint().x(),
-                    event->position().toPoint().y());
+    if (m_draggable)
+        emit mousePressed(event->button(), event->globalPosition().toPoint());
     event->accept();
 }
 
 void TEtykieta::mouseMoveEvent(QMouseEvent *event)
 {
-    remember(event);
-    if (OnMouseMove)
-        OnMouseMove(this, event->buttons(), event->position().toPoint().x(), event->position().toPoint().y());
+    if (m_draggable)
+        emit mouseMoved(event->buttons(), event->globalPosition().toPoint());
     event->accept();
 }
 
 void TEtykieta::mouseReleaseEvent(QMouseEvent *event)
 {
-    remember(event);
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), event->buttons(), event->position().toPoint().x(),
-                  event->position().toPoint().y());
+    if (m_draggable)
+        emit mouseReleased(event->button(), event->globalPosition().toPoint());
     event->accept();
 }
 
 void TEtykieta::enterEvent(QEnterEvent *event)
 {
     QLabel::enterEvent(event);
-    if (OnMouseEnter)
-        OnMouseEnter(this);
+    if (m_draggable)
+        emit mouseEntered();
 }
 
 void TEtykieta::leaveEvent(QEvent *event)
 {
     QLabel::leaveEvent(event);
-    if (OnMouseLeave)
-        OnMouseLeave(this);
+    emit mouseLeft();
 }
+
+}  // namespace zd

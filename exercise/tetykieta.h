@@ -1,12 +1,13 @@
 #pragma once
-// A word label: a QLabel whose size follows its caption and font, and whose
-// mouse events go to handlers of the window that can be detached and
-// attached again while the program runs.
+// A word label: a QLabel whose size follows its caption and font, and which
+// reports the mouse to its window through signals. A label that is not
+// draggable (the solved sentence) reports only the pointer leaving it, so
+// that its hover colour can still go back to normal.
 
 #include <QLabel>
 #include <QPoint>
 
-#include <functional>
+namespace zd {
 
 class TEtykieta : public QLabel {
     Q_OBJECT
@@ -17,23 +18,26 @@ public:
     // every caption change through a word label resizes it).
     void setText(const QString &caption);
 
-    // The shared handlers; an empty one means "detached".
-    std::function<void(QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y)> OnMouseDown;
-    std::function<void(QObject *Sender, Qt::MouseButtons Shift, int X, int Y)> OnMouseMove;
-    std::function<void(QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y)> OnMouseUp;
-    std::function<void(QObject *Sender)> OnMouseEnter;
-    std::function<void(QObject *Sender)> OnMouseLeave;
+    // Whether the label reports presses, moves, releases and the pointer
+    // coming onto it. Word labels are draggable; the solved sentence is not.
+    bool isDraggable() const { return m_draggable; }
+    void setDraggable(bool draggable) { m_draggable = draggable; }
 
-    // Text colour, kept separately so that the default colour can follow the palette.
+    // Text colour, kept separately so that the default colour can follow
+    // the palette.
     void setFontColor(const QColor &color);
     QColor fontColor() const;
 
-    // The screen position of the pointer as the last mouse event on any
-    // word label saw it.
-    static QPoint lastGlobalCursorPos();
-
     // Fits the size to the caption in the current font.
     void fitToCaption();
+
+signals:
+    // The pointer's position on the screen comes with each mouse event.
+    void mousePressed(Qt::MouseButton button, QPoint globalPos);
+    void mouseMoved(Qt::MouseButtons buttons, QPoint globalPos);
+    void mouseReleased(Qt::MouseButton button, QPoint globalPos);
+    void mouseEntered();
+    void mouseLeft();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -44,5 +48,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void remember(const QMouseEvent *event);
+    bool m_draggable = true;
 };
+
+}  // namespace zd

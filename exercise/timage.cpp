@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace zd {
+
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -31,3 +33,5 @@ void TImage::paintEvent(QPaintEvent *)
         p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(target, m_image);
 }
+
+}  // namespace zd

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace zd {
+
 class TImage : public QWidget {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ protected:
 private:
     QImage m_image;
 };
+
+}  // namespace zd

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace zd {
+
 TShape::TShape(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -17,3 +19,5 @@ void TShape::paintEvent(QPaintEvent *)
     else
         p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+}  // namespace zd

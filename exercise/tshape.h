@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace zd {
+
 class TShape : public QWidget {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+}  // namespace zd

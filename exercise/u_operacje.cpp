@@ -1,52 +1,54 @@
 #include "u_operacje.h"
 
-#include "platform.h"
-#include "skalowanie.h"
-#include "u_oprogramie.h"
-#include "u_parametry.h"
+#include "ui_u_operacje.h"
 
-#include <QApplication>
+#include "platform.h"
+#include "picture_list.h"
+#include "skalowanie.h"
+#include "tetykieta.h"
+#include "ttimer.h"
+#include "u_pudlo.h"
+
 #include <QCloseEvent>
 #include <QShowEvent>
 
-TFOperacje *FOperacje = nullptr;
+namespace zd {
 
-QColor toQColor(TColor color, const QWidget *widget)
+TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki &player, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFOperacje>()), m_options(options), m_pictures(pictures),
+      m_player(player)
 {
-    if (color == clDefault)
-        return widget ? widget->palette().color(QPalette::WindowText)
-                      : QApplication::palette().color(QPalette::WindowText);
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
-
-TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent)
-{
-    setupUi(this);
+    ui->setupUi(this);
+    m_labels = {ui->Label1,  ui->Label2,  ui->Label3,  ui->Label4,  ui->Label5,  ui->Label6,  ui->Label7,
+                ui->Label8,  ui->Label9,  ui->Label10, ui->Label11, ui->Label12, ui->Label13, ui->Label14,
+                ui->Label15, ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20};
     applyDesignFonts();
     // The two timers of the design: the player's delay runs from the moment
     // its tick handler is attached; the answer delay waits to be switched on.
-    TimerOpozniacz = new zd::TTimer(750, true, this);
-    TimerOrderOk = new zd::TTimer(700, false, this);
-    TimerOrderOk->attachTick([this] { TimerOrderOkTimer(TimerOrderOk); });
+    TimerOpozniacz = new TTimer(750, true, this);
+    TimerOpozniacz->setObjectName(QStringLiteral("TimerOpozniacz"));
+    TimerOrderOk = new TTimer(700, false, this);
+    TimerOrderOk->setObjectName(QStringLiteral("TimerOrderOk"));
+    TimerOrderOk->attachTick([this] { TimerOrderOkTimer(); });
     wireHandlers();
-    FOperacje = this;
-    FormCreate(this);
+    followOptions();
+    FormCreate();
 }
 
 TFOperacje::~TFOperacje()
 {
-    if (FOperacje == this)
-        FOperacje = nullptr;
+    // The player outlives the window: it must not keep its delay timer.
+    m_player.setDelayTimer(nullptr);
 }
 
 void TFOperacje::applyDesignFonts()
 {
     // What a .ui file cannot say: font heights in pixels, and a menu spacer
     // that is nothing but spaces.
-    MenuItem6->setText(QString(23, QLatin1Char(' ')));
-    QFont client = centralwidget->font();
+    ui->MenuItem6->setText(QString(23, QLatin1Char(' ')));
+    QFont client = ui->centralwidget->font();
     client.setPixelSize(11);
-    centralwidget->setFont(client);
+    ui->centralwidget->setFont(client);
 
     for (int i = 1; i <= 20; ++i) {
         QFont f(QStringLiteral("Arial"));
@@ -55,94 +57,90 @@ void TFOperacje::applyDesignFonts()
         wordLabel(i)->setFont(f);
         wordLabel(i)->setFontColor(Qt::black);
     }
-    QFont dalej = BDalej->font();
+    QFont dalej = ui->BDalej->font();
     dalej.setPixelSize(21);
-    BDalej->setFont(dalej);
-    QFont pomin = BPomin->font();
+    ui->BDalej->setFont(dalej);
+    QFont pomin = ui->BPomin->font();
     pomin.setPixelSize(11);
-    BPomin->setFont(pomin);
+    ui->BPomin->setFont(pomin);
 }
 
 void TFOperacje::wireHandlers()
 {
-    connect(BDalej, &QPushButton::clicked, this, [this] { BDalejClick(BDalej); });
-    connect(BGraj, &QPushButton::clicked, this, [this] { BGrajClick(BGraj); });
-    connect(BPodpowiedz, &QPushButton::clicked, this, [this] { BPodpowiedzClick(BPodpowiedz); });
-    connect(BPomin, &QPushButton::clicked, this, [this] { BPominClick(BPomin); });
-    connect(BMieszjaj, &QPushButton::clicked, this, [this] { BMieszjajClick(BMieszjaj); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
-    connect(Parametry, &QAction::triggered, this, [this] { ParametryClick(Parametry); });
-    connect(OProgramie, &QAction::triggered, this, [this] { OProgramieClick(OProgramie); });
-    for (int i = 1; i <= 20; ++i)
-        AttachLabelHandlers(wordLabel(i));
+    connect(ui->BDalej, &QPushButton::clicked, this, &TFOperacje::BDalejClick);
+    connect(ui->BGraj, &QPushButton::clicked, this, &TFOperacje::BGrajClick);
+    connect(ui->BPodpowiedz, &QPushButton::clicked, this, &TFOperacje::BPodpowiedzClick);
+    connect(ui->BPomin, &QPushButton::clicked, this, &TFOperacje::BPominClick);
+    connect(ui->BMieszjaj, &QPushButton::clicked, this, &TFOperacje::BMieszjajClick);
+    connect(ui->Button1, &QPushButton::clicked, this, &TFOperacje::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TFOperacje::Button2Click);
+    connect(ui->Parametry, &QAction::triggered, this, &TFOperacje::ParametryClick);
+    connect(ui->OProgramie, &QAction::triggered, this, &TFOperacje::OProgramieClick);
+    // The twenty word labels share one set of handlers, which act on the
+    // label that reports.
+    for (int i = 1; i <= 20; ++i) {
+        TEtykieta *label = wordLabel(i);
+        connect(label, &TEtykieta::mousePressed, this,
+                [this, label](Qt::MouseButton, QPoint globalPos) { Label1MouseDown(label, globalPos); });
+        connect(label, &TEtykieta::mouseMoved, this,
+                [this, label](Qt::MouseButtons buttons, QPoint globalPos) { Label1MouseMove(label, buttons, globalPos); });
+        connect(label, &TEtykieta::mouseReleased, this, [this, label] { Label1MouseUp(label); });
+        connect(label, &TEtykieta::mouseEntered, this, [this, label] { Label1MouseEnter(label); });
+        connect(label, &TEtykieta::mouseLeft, this, [this, label] { Label1MouseLeave(label); });
+    }
 }
 
-void TFOperacje::AttachLabelHandlers(TEtykieta *label)
+void TFOperacje::followOptions()
 {
-    label->OnMouseDown = [this](QObject *s, Qt::MouseButton b, Qt::MouseButtons sh, int x, int y) {
-        Label1MouseDown(s, b, sh, x, y);
-    };
-    label->OnMouseMove = [this](QObject *s, Qt::MouseButtons sh, int x, int y) { Label1MouseMove(s, sh, x, y); };
-    label->OnMouseUp = [this](QObject *s, Qt::MouseButton b, Qt::MouseButtons sh, int x, int y) {
-        Label1MouseUp(s, b, sh, x, y);
-    };
-    label->OnMouseEnter = [this](QObject *s) { Label1MouseEnter(s); };
-    label->OnMouseLeave = [this](QObject *s) { Label1MouseLeave(s); };
+    // The options that act at once, as their controls change.
+    connect(&m_options, &Options::hidePictureChanged, this, [this](bool hide) { ui->Image1->setVisible(!hide); });
+    connect(&m_options, &Options::voiceHintChanged, ui->BGraj, &QWidget::setVisible);
+    connect(&m_options, &Options::textHintChanged, ui->BPodpowiedz, &QWidget::setVisible);
+    connect(&m_options, &Options::allowSkipChanged, ui->BPomin, &QWidget::setVisible);
 }
 
-void TFOperacje::DetachDragHandlers(TEtykieta *label)
+void TFOperacje::FormCreate()
 {
-    label->OnMouseDown = nullptr;
-    label->OnMouseMove = nullptr;
-    label->OnMouseUp = nullptr;
-    label->OnMouseEnter = nullptr;
-}
-
-void TFOperacje::FormCreate(QObject *)
-{
-    // 1. Fit the design to the screen.
+    // Fit the design to the screen.
     ScalableLayout l;
     l.windowWidth = width();
     l.windowHeight = height();
-    l.lgWidth = lg->width();
-    l.ldWidth = ld->width();
-    l.lgTop = lg->y();
-    l.ldTop = ld->y();
-    l.llLeft = ll->x();
-    l.llTop = ll->y();
-    l.lpLeft = lp->x();
-    l.lpTop = lp->y();
-    QPushButton *const buttons[5] = {BDalej, BPomin, BGraj, BPodpowiedz, BMieszjaj};
+    l.lgWidth = ui->lg->width();
+    l.ldWidth = ui->ld->width();
+    l.lgTop = ui->lg->y();
+    l.ldTop = ui->ld->y();
+    l.llLeft = ui->ll->x();
+    l.llTop = ui->ll->y();
+    l.lpLeft = ui->lp->x();
+    l.lpTop = ui->lp->y();
+    QPushButton *const buttons[5] = {ui->BDalej, ui->BPomin, ui->BGraj, ui->BPodpowiedz, ui->BMieszjaj};
     for (int i = 0; i < 5; ++i)
-        l.buttons[i] = buttons[i]->pos();
+        l.buttons[std::size_t(i)] = buttons[i]->pos();
     for (int i = 1; i <= 20; ++i)
-        l.labels[i] = wordLabel(i)->pos();
+        l.labels[std::size_t(i)] = wordLabel(i)->pos();
 
-    const ScalableLayout s = scaleLayout(l, zd::platform().primaryScreenSize());
+    const ScalableLayout s = scaleLayout(l, platform().primaryScreenSize());
 
     resize(s.windowWidth, s.windowHeight);
-    lg->setGeometry(lg->x(), s.lgTop, s.lgWidth, lg->height());
-    ld->setGeometry(ld->x(), s.ldTop, s.ldWidth, ld->height());
-    ll->move(s.llLeft, s.llTop);
-    lp->move(s.lpLeft, s.lpTop);
+    ui->lg->setGeometry(ui->lg->x(), s.lgTop, s.lgWidth, ui->lg->height());
+    ui->ld->setGeometry(ui->ld->x(), s.ldTop, s.ldWidth, ui->ld->height());
+    ui->ll->move(s.llLeft, s.llTop);
+    ui->lp->move(s.lpLeft, s.lpTop);
     for (int i = 0; i < 5; ++i)
-        buttons[i]->move(s.buttons[i]);
+        buttons[i]->move(s.buttons[std::size_t(i)]);
     for (int i = 1; i <= 20; ++i)
-        wordLabel(i)->move(s.labels[i]);
+        wordLabel(i)->move(s.labels[std::size_t(i)]);
 
-    // 2. The home places are the scaled ones.
-    for (int i = 1; i <= 20; ++i) {
-        HomeLeft[i] = wordLabel(i)->x();
-        HomeTop[i] = wordLabel(i)->y();
-    }
-    // 3.
-    StripBaseHeight = lp->height();
-    // 4.
-    Player = std::make_unique<TMediaPlayerSki>();
-    Player->setDelayTimer(TimerOpozniacz);
-    // 5. From here on the delay timer counts.
-    TimerOpozniacz->attachTick([this] { TimerOpozniaczTimer(TimerOpozniacz); });
+    // The scaled places are the words' home places, and the strip's height
+    // as laid out is what the letter sizes add to.
+    for (int i = 1; i <= 20; ++i)
+        m_home[std::size_t(i - 1)] = wordLabel(i)->pos();
+    m_stripBaseHeight = ui->lp->height();
+
+    // The player's delayed requests wait for this window's delay timer,
+    // which counts from here on.
+    m_player.setDelayTimer(TimerOpozniacz);
+    TimerOpozniacz->attachTick([this] { TimerOpozniaczTimer(); });
 }
 
 void TFOperacje::showEvent(QShowEvent *event)
@@ -153,44 +151,34 @@ void TFOperacje::showEvent(QShowEvent *event)
     if (event->spontaneous() || m_shownOnce)
         return;
     m_shownOnce = true;
-    FormShow(this);
+    FormShow();
 }
 
 void TFOperacje::closeEvent(QCloseEvent *event)
 {
-    FormClose(this, event);
+    FormClose(event);
 }
 
-void TFOperacje::FormClose(QObject *, QCloseEvent *event)
+void TFOperacje::FormClose(QCloseEvent *event)
 {
-    if (FParametry)
-        FParametry->close();
-    if (FOprogramie)
-        FOprogramie->close();
+    // The settings and about windows close with this one.
+    emit closing();
     event->accept();
 }
 
-TEtykieta *TFOperacje::UchwytDoEtyk(const QString &name)
+TEtykieta *TFOperacje::UchwytDoEtyk(const QString &name) const
 {
     const QString upper = name.toUpper();
-    TEtykieta *const labels[21] = {nullptr, Label1,  Label2,  Label3,  Label4,  Label5,  Label6,
-                                   Label7,  Label8,  Label9,  Label10, Label11, Label12, Label13,
-                                   Label14, Label15, Label16, Label17, Label18, Label19, Label20};
     for (int i = 1; i <= 20; ++i) {
         if (upper == QStringLiteral("LABEL") + QString::number(i))
-            return labels[i];
+            return wordLabel(i);
     }
     return nullptr;
 }
 
-void TFOperacje::TimerOpozniaczTimer(QObject *)
+void TFOperacje::TimerOpozniaczTimer()
 {
-    Player->DelayTick();
+    m_player.DelayTick();
 }
 
-int TFOperacje::Random(int n)
-{
-    if (n <= 1)
-        return 0;
-    return std::uniform_int_distribution<int>(0, n - 1)(Generator);
-}
+}  // namespace zd

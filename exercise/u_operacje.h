@@ -1,177 +1,194 @@
 #pragma once
 // The exercise window: the picture, the twenty word labels, the answer
 // strip and the buttons the child and the adult use.
-
-#include "ui_u_operacje.h"
+//
+// The window draws and handles input; what the words mean is the round's
+// (dealing, judging), which picture comes next is the rotation's, and the
+// options are read from the shared options object when they are needed.
 
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
-#include <QStringList>
 
-#include <bitset>
-#include <cstdint>
+#include <array>
 #include <memory>
 #include <random>
-#include <vector>
 
-#include "tetykieta.h"
-#include "ttimer.h"
-#include "u_pudlo.h"
+#include "options.h"
+#include "rotation.h"
+#include "round.h"
 #include "wyprzedzenie.h"
 
+class QAbstractButton;
 class QCloseEvent;
 class QShowEvent;
 
-// A set of word label numbers 1 ... 20 (bit 0 unused).
-using LabelSet = std::bitset<21>;
+namespace Ui {
+class TFOperacje;
+}
 
-// Colours in the 0x00BBGGRR form of the settings; clDefault is the
-// desktop's default text colour.
-using TColor = std::uint32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clGreen = 0x008000;
-constexpr TColor clBlue = 0xFF0000;
-constexpr TColor clMaroon = 0x000080;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clDefault = 0x20000000;
-// The colour to paint with; clDefault becomes the palette's text colour.
-QColor toQColor(TColor color, const QWidget *widget);
+namespace zd {
 
-class TFOperacje : public QMainWindow, public Ui::TFOperacje {
+class PictureList;
+class TEtykieta;
+class TMediaPlayerSki;
+class TTimer;
+
+class TFOperacje : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFOperacje(QWidget *parent = nullptr);
+    // The options, the picture list and the player are shared and outlive
+    // the window. The player plays its delayed requests on this window's
+    // delay timer.
+    TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki &player, QWidget *parent = nullptr);
     ~TFOperacje() override;
 
-    // ---- window events ----
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormClose(QObject *Sender, QCloseEvent *event);
-
-    // ---- buttons and menu ----
-    void BDalejClick(QObject *Sender);
-    void BMieszjajClick(QObject *Sender);
-    void BGrajClick(QObject *Sender);
-    void BPodpowiedzClick(QObject *Sender);
-    void BPominClick(QObject *Sender);
-    void Button1Click(QObject *Sender);
-    void Button2Click(QObject *Sender);
-    void ParametryClick(QObject *Sender);
-    void OProgramieClick(QObject *Sender);
-
-    // ---- the word labels' shared mouse handlers ----
-    void Label1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y);
-    void Label1MouseMove(QObject *Sender, Qt::MouseButtons Shift, int X, int Y);
-    void Label1MouseUp(QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y);
-    void Label1MouseEnter(QObject *Sender);
-    void Label1MouseLeave(QObject *Sender);
-    // Attaches the shared handlers to a word label (all five), or the four
-    // that the solved sentence gives up (all but mouse-leave).
-    void AttachLabelHandlers(TEtykieta *label);
-    void DetachDragHandlers(TEtykieta *label);
-
-    // ---- timers ----
-    void TimerOpozniaczTimer(QObject *Sender);
-    void TimerOrderOkTimer(QObject *Sender);
-    zd::TTimer *TimerOpozniacz = nullptr;  // 750 ms, the player's delay
-    zd::TTimer *TimerOrderOk = nullptr;    // 700 ms, right answer to its display
-
-    // ---- word labels ----
     // The word label of the name "label1" ... "label20" (any letter case).
-    TEtykieta *UchwytDoEtyk(const QString &name);
-    // The word label k (1 ... 20).
-    TEtykieta *wordLabel(int k) { return UchwytDoEtyk(QStringLiteral("label") + QString::number(k)); }
+    TEtykieta *UchwytDoEtyk(const QString &name) const;
+    // The word label k (1 ... 20); none for another number.
+    TEtykieta *wordLabel(int k) const { return k >= 1 && k <= 20 ? m_labels[std::size_t(k - 1)] : nullptr; }
 
-    // ---- sentence and labels ----
-    static QString StripExtension(const QString &name);
-    void SentenceToLabels(const QString &fileName);
-    int PickFreeLabel(int limit, const LabelSet &used);
+    // ---- for looking on (tests, benchmarks) ----
+    // The current sentence and its judging.
+    const Round &round() const { return m_round; }
+    // The pictures shown so far of the current list.
+    const PictureRotation &rotation() const { return m_rotation; }
+    // The next exercise's picture, decoded ahead.
+    const PicturePrefetch &nextPicture() const { return m_nextPicture; }
+    // Where word label k (1 ... 20) rests when it is not being used.
+    QPoint homePlace(int k) const { return m_home.at(std::size_t(k - 1)); }
+    // The strip's side edges as laid out at creation.
+    int stripBaseHeight() const { return m_stripBaseHeight; }
+    // The label's reference point lies in the answer strip.
     bool InStrip(const QWidget *label) const;
+    // Reseeds the random generator (the window seeds it itself when first shown).
+    void seedGenerator(std::mt19937::result_type seed) { m_generator.seed(seed); }
+
+public slots:
+    // ---- what the settings window asks for ----
+    // The letter size chosen: the strip, the words and the snap line follow it.
+    void applyLetterSize(zd::LetterSize size);
+    // A typeface chosen (each time one of the buttons changes).
+    void applyTypeface(const QString &family);
+    // The skip threshold stepped: the skip button shown for a long enough sentence.
+    void UpdateSkipButton();
+    // A new exercise, as the next-picture button starts one.
+    void startNextExercise() { BDalejClick(); }
+
+public:
+    // ---- the words on the labels ----
+    // Deals the words of the picture named `fileName` onto the labels.
+    void SentenceToLabels(const QString &fileName);
+    // Keeps the labels near the right edge inside the window, and lowers a
+    // lone Label1 outside the strip a little.
     void AdjustWordLabels();
+    // Fits the solved sentence on Label1 into the strip.
     void FitSentenceLabel();
+    // Moves a label left so that it ends inside the window's right edge,
+    // `margin` pixels from it.
+    void KeepInsideRight(TEtykieta *label, int margin);
 
-    // ---- picture rotation and exercise start ----
-    // Chooses the next picture, selects it in the picture list, shows it
-    // and deals its words. False when the pictures are at their end and the
-    // program is ending: the caller then returns at once.
-    bool ShowNextPicture();
-    // All twenty word labels empty, hidden, at home; the title empty.
-    void ResetWordLabels();
-    // True when every position 0 ... count - 1 is in `shown`.
-    static bool AllPicturesShown(const std::vector<bool> &shown, int count);
-    // Asks the player for the current picture's recording, after the short
-    // delay, when that recording exists.
-    void PlaySentenceRecording();
-    // The current picture's recording: its name with ".wav" in the library.
-    QString SentenceRecordingPath();
-    // Asks the player for a sound file, at once or after the short delay;
-    // a file that is not there (or a folder) is skipped quietly.
-    void PlayIfPresent(const QString &path, bool delayed);
-    // The picture list the rotation state belongs to (its folder and items);
-    // a different list starts the rotation afresh.
-    QString RotationFolder;
-    QStringList RotationPictures;
-    void StartRotation();
-    // The next picture, drawn ahead from the generator as soon as an
-    // exercise is dealt and decoded meanwhile on a thread of its own; the
-    // next exercise takes it when nothing it depends on has changed.
-    PicturePrefetch NextPicture;
-    void ChooseNextPictureAhead();
-
-    // ---- dragging and the answer ----
-    // Every word of the current sentence lies in the answer strip.
-    bool AllWordsInStrip();
-    // Judges the strip after a drop: reads it left to right when every word
-    // is in, and rewards or signals the wrong order.
-    void CheckAnswer();
-    // The word labels that are shown.
-    LabelSet VisibleWordLabels();
-    // Of the labels in the set, the one farthest left (the lower number on a tie).
-    std::int16_t LeftmostLabel(const LabelSet &S);
-    // Puts the whole solved sentence on Label1 in place of the words, and
-    // plays the reward.
-    void ShowSolvedSentence(const QString &Text);
-    // The arrangement that was judged right; the delayed display shows this
-    // one, even when a later drop in the wait left the words in a wrong order.
-    QString JudgedSentence;
-
-    // ---- the random generator (seeded once, when the window is first shown) ----
-    int Random(int n);  // uniform 0 ... n - 1
-    std::mt19937 Generator;
-
-    // ---- state of the exercise ----
-    QPoint LastCursorPos;     // screen position at the previous drag step
-    QPoint CursorPos;         // screen position at the current drag step
-    std::int16_t WordCount = 0;  // words of the current sentence, 1 ... 20
-    TColor DragColor = 0;     // word colour while the pointer is over it
-    QString RewardSound;      // played after a right answer
-    QString WrongSound;       // played after a complete wrong order
-    int StripBaseHeight = 0;  // the strip's side edges as laid out at creation
-    bool Solved = false;      // the current sentence has been arranged right
-
-    int CheckIndex = 0;
-    std::uint8_t WordSlots[21] = {};  // WordSlots[k]: label carrying word k (1 ... 20)
-    std::vector<bool> ShownPictures;  // positions of the current list shown so far
-    int LastPicture = -1;             // previous position while pictures may repeat
-    std::unique_ptr<TMediaPlayerSki> Player;
-    QString LibraryPath;              // picture folder followed by a separator
-    int HomeLeft[21] = {};            // home place of each word label (1 ... 20)
-    int HomeTop[21] = {};
-    QString ArrangedSentence;         // the strip read left to right, with gaps
+signals:
+    // The menu's two windows; `at` is where the settings window opens.
+    void settingsWanted(QPoint at);
+    void aboutWanted();
+    // The window is closing: the program ends.
+    void closing();
+    // The first exercise is on the screen: the hover colour selected in the
+    // settings window takes effect, and the words take the medium letter
+    // size and the default typeface, whatever the settings window shows.
+    void firstShowing();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+private slots:
+    // ---- window events ----
+    void FormCreate();
+    void FormShow();
+    void FormClose(QCloseEvent *event);
+
+    // ---- buttons and menu ----
+    void BDalejClick();
+    void BMieszjajClick();
+    void BGrajClick();
+    void BPodpowiedzClick();
+    void BPominClick();
+    void Button1Click();
+    void Button2Click();
+    void ParametryClick();
+    void OProgramieClick();
+
+    // ---- the word labels' shared mouse handlers ----
+    void Label1MouseDown(zd::TEtykieta *Sender, QPoint globalPos);
+    void Label1MouseMove(zd::TEtykieta *Sender, Qt::MouseButtons buttons, QPoint globalPos);
+    void Label1MouseUp(zd::TEtykieta *Sender);
+    void Label1MouseEnter(zd::TEtykieta *Sender);
+    void Label1MouseLeave(zd::TEtykieta *Sender);
+
+    // ---- timers ----
+    void TimerOpozniaczTimer();
+    void TimerOrderOkTimer();
+
 private:
     void applyDesignFonts();
     void wireHandlers();
+    void followOptions();
+
+    // ---- picture rotation and exercise start ----
+    // Chooses the next picture, makes it current in the picture list, shows
+    // it and deals its words. False when the pictures are at their end and
+    // the program is ending: the caller then returns at once.
+    bool ShowNextPicture();
+    // All twenty word labels empty, hidden, at home; the title empty.
+    void ResetWordLabels();
+    // Asks the player for the current picture's recording, after the short
+    // delay, when that recording exists.
+    void PlaySentenceRecording();
+    // The current picture's recording: its name with ".wav" in the library.
+    QString SentenceRecordingPath() const;
+    // Asks the player for a sound file, at once or after the short delay;
+    // a file that is not there (or a folder) is skipped quietly.
+    void PlayIfPresent(const QString &path, bool delayed);
+    // Draws the next exercise's picture now and has it decoded meanwhile.
+    void ChooseNextPictureAhead();
+    // The size the picture area shows a picture at, in device pixels.
+    QSize pictureBox() const;
+
+    // ---- dragging and the answer ----
+    // Where each of the twenty labels lies, for the round.
+    QList<PlacedLabel> placedLabels() const;
+    // Judges the strip after a drop, and rewards or signals the wrong order.
+    void CheckAnswer();
+    // Puts the whole solved sentence on Label1 in place of the words, and
+    // plays the reward.
+    void ShowSolvedSentence(const QString &text);
+    // The colour of a word under the pointer.
+    QColor hoverColour() const;
+
+    std::unique_ptr<Ui::TFOperacje> ui;
+    Options &m_options;
+    PictureList &m_pictures;
+    TMediaPlayerSki &m_player;
+    TTimer *TimerOpozniacz = nullptr;  // 750 ms, the player's delay
+    TTimer *TimerOrderOk = nullptr;    // 700 ms, right answer to its display
+
+    Round m_round;
+    PictureRotation m_rotation;
+    // The next picture, drawn ahead from the generator as soon as an
+    // exercise is dealt and decoded meanwhile on a thread of its own; the
+    // next exercise takes it when nothing it depends on has changed.
+    PicturePrefetch m_nextPicture;
+    // The one random generator: dealing and choosing draw from it in turn.
+    // Seeded when the window is first shown.
+    std::mt19937 m_generator;
+
+    QPoint m_lastCursorPos;            // screen position at the previous drag step
+    std::array<TEtykieta *, 20> m_labels{};  // Label1 ... Label20
+    std::array<QPoint, 20> m_home{};         // their home places
+    int m_stripBaseHeight = 0;
     bool m_shownOnce = false;
 };
 
-// Moves a label left so that it ends inside the window's right edge, with a margin.
-void KeepInsideRight(TEtykieta *&label, std::int16_t margin);
-
-// The one exercise window.
-extern TFOperacje *FOperacje;
+}  // namespace zd

@@ -8,168 +8,141 @@
 
 #include "u_operacje.h"
 
-#include "odpowiedz.h"
-#include "u_parametry.h"
-#include "zdanie.h"
+#include "ui_u_operacje.h"
+
+#include "picture_list.h"
+#include "platform.h"
+#include "tetykieta.h"
+#include "ttimer.h"
+#include "u_pudlo.h"
 
 #include <QFileInfo>
 
-namespace {
+namespace zd {
 
-TEtykieta *senderLabel(QObject *Sender) { return qobject_cast<TEtykieta *>(Sender); }
-
-}  // namespace
-
-void TFOperacje::Label1MouseDown(QObject *Sender, Qt::MouseButton, Qt::MouseButtons, int, int)
+void TFOperacje::Label1MouseDown(TEtykieta *, QPoint globalPos)
 {
-    if (!senderLabel(Sender))
-        return;
-    LastCursorPos = TEtykieta::lastGlobalCursorPos();
+    m_lastCursorPos = globalPos;
 }
 
-void TFOperacje::Label1MouseMove(QObject *Sender, Qt::MouseButtons Shift, int, int)
+void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QPoint globalPos)
 {
-    TEtykieta *label = senderLabel(Sender);
-    if (!label || !Shift.testFlag(Qt::LeftButton))
+    if (!buttons.testFlag(Qt::LeftButton))
         return;
-    CursorPos = TEtykieta::lastGlobalCursorPos();
-    label->move(label->x() + (CursorPos.x() - LastCursorPos.x()), label->y() + (CursorPos.y() - LastCursorPos.y()));
-    // Read from the pointer again rather than copied: the pointer is the
-    // one authority on where the drag stands.
-    LastCursorPos = TEtykieta::lastGlobalCursorPos();
+    const QPoint travel = globalPos - m_lastCursorPos;
+    Sender->move(Sender->pos() + travel);
+    m_lastCursorPos = globalPos;
 }
 
-void TFOperacje::Label1MouseUp(QObject *Sender, Qt::MouseButton, Qt::MouseButtons, int, int)
+void TFOperacje::Label1MouseUp(TEtykieta *Sender)
 {
-    TEtykieta *label = senderLabel(Sender);
-    if (!label)
-        return;
-    if (FParametry->CBGrid->isChecked() && InStrip(label)) {
+    if (m_options.snapToLine() && InStrip(Sender)) {
         // Asked before the word moves: the drop that completes the strip
         // gives no snap beep, the answer check signals instead.
-        if (!AllWordsInStrip() && FParametry->CBBeep->isChecked())
-            zd::messageBeep();
-        label->move(label->x(), ltrim->y());
+        if (!m_round.allWordsInStrip(placedLabels()) && m_options.snapBeep())
+            messageBeep();
+        Sender->move(Sender->x(), ui->ltrim->y());
     }
     CheckAnswer();
 }
 
-void TFOperacje::Label1MouseEnter(QObject *Sender)
+QColor TFOperacje::hoverColour() const
 {
-    if (TEtykieta *label = senderLabel(Sender))
-        label->setFontColor(toQColor(DragColor, label));
+    switch (m_options.hoverColour()) {
+    case HoverColour::Black:
+        return QColor(0, 0, 0);
+    case HoverColour::Green:
+        return QColor(0, 0x80, 0);
+    case HoverColour::Blue:
+        return QColor(0, 0, 0xFF);
+    case HoverColour::Maroon:
+        return QColor(0x80, 0, 0);
+    case HoverColour::Red:
+        break;
+    }
+    return QColor(0xFF, 0, 0);
 }
 
-void TFOperacje::Label1MouseLeave(QObject *Sender)
+void TFOperacje::Label1MouseEnter(TEtykieta *Sender)
+{
+    Sender->setFontColor(hoverColour());
+}
+
+void TFOperacje::Label1MouseLeave(TEtykieta *Sender)
 {
     // The default text colour is the window's: the label's own palette
     // still holds the hover colour.
-    if (TEtykieta *label = senderLabel(Sender))
-        label->setFontColor(toQColor(clDefault, this));
+    Sender->setFontColor(palette().color(QPalette::WindowText));
 }
 
-bool TFOperacje::AllWordsInStrip()
+QList<PlacedLabel> TFOperacje::placedLabels() const
 {
-    bool all = true;
-    for (int k = 1; k <= WordCount; ++k) {
-        if (!InStrip(wordLabel(WordSlots[k])))
-            all = false;
-    }
-    return all;
-}
-
-LabelSet TFOperacje::VisibleWordLabels()
-{
-    LabelSet visible;
+    QList<PlacedLabel> labels;
     for (int i = 1; i <= 20; ++i) {
-        if (!wordLabel(i)->isHidden())
-            visible.set(i);
+        const TEtykieta *label = wordLabel(i);
+        labels.append({i, label->x(), !label->isHidden(), InStrip(label), label->text()});
     }
-    return visible;
-}
-
-std::int16_t TFOperacje::LeftmostLabel(const LabelSet &S)
-{
-    int best = 99999999;
-    std::int16_t result = 0;
-    for (int i = 1; i <= 20; ++i) {
-        if (S.test(i) && wordLabel(i)->x() < best) {
-            best = wordLabel(i)->x();
-            result = std::int16_t(i);
-        }
-    }
-    return result;
+    return labels;
 }
 
 void TFOperacje::CheckAnswer()
 {
-    if (!AllWordsInStrip()) {
-        BDalej->setEnabled(false);
-        if (Solved)
-            BDalej->setEnabled(true);
+    switch (m_round.judge(placedLabels(), m_pictures.fileName())) {
+    case Round::Verdict::Incomplete:
+        // The next-picture button waits for a solved sentence.
+        ui->BDalej->setEnabled(m_round.solved());
         return;
-    }
-
-    // Every shown word takes part, read by its Left alone.
-    LabelSet S = VisibleWordLabels();
-    QStringList words;
-    while (S.any()) {
-        const int k = LeftmostLabel(S);
-        words << wordLabel(k)->text();
-        S.reset(k);
-    }
-    const QString comparison = comparisonText(words);
-    ArrangedSentence = arrangedText(words, WordCount);
-    const QString expected = expectedAnswer(FParametry->FileListBox1->FileName());
-
-    if (comparison == expected) {
-        Solved = true;
-        JudgedSentence = ArrangedSentence;
-        if (FParametry->CBBeep->isChecked())
-            zd::messageBeep();
+    case Round::Verdict::Right:
+        if (m_options.snapBeep())
+            messageBeep();
         TimerOrderOk->setEnabled(true);
         return;
-    }
-    if (QFileInfo(WrongSound).isFile()) {
-        PlayIfPresent(WrongSound, false);
-        BDalej->setEnabled(false);
+    case Round::Verdict::Wrong:
+        if (QFileInfo(m_options.wrongSound()).isFile()) {
+            PlayIfPresent(m_options.wrongSound(), false);
+            ui->BDalej->setEnabled(false);
+        }
+        return;
     }
 }
 
-void TFOperacje::TimerOrderOkTimer(QObject *)
+void TFOperacje::TimerOrderOkTimer()
 {
     // A new exercise started while the right answer waited for its display
     // (the next picture, or a skip): that answer belongs to a picture that
     // is gone, so nothing is shown.
-    if (!Solved) {
+    if (!m_round.solved()) {
         TimerOrderOk->setEnabled(false);
         return;
     }
-    ShowSolvedSentence(JudgedSentence);
+    ShowSolvedSentence(m_round.judgedSentence());
     FitSentenceLabel();
     TimerOrderOk->setEnabled(false);
-    BDalej->setEnabled(true);
-    BPomin->setVisible(false);
-    BGraj->setVisible(true);
+    ui->BDalej->setEnabled(true);
+    ui->BPomin->setVisible(false);
+    ui->BGraj->setVisible(true);
 }
 
-void TFOperacje::ShowSolvedSentence(const QString &Text)
+void TFOperacje::ShowSolvedSentence(const QString &text)
 {
-    const int k = LeftmostLabel(VisibleWordLabels());
-    if (k >= 1)
-        Label1->move(wordLabel(k)->x(), ltrim->y());
+    TEtykieta *const sentence = ui->Label1;
+    const QList<int> order = Round::readingOrder(placedLabels());
+    if (!order.isEmpty())
+        sentence->move(wordLabel(order.first())->x(), ui->ltrim->y());
     else
-        Label1->move(Label1->x(), ltrim->y());
-    Label1->setText(Text);
-    for (CheckIndex = 1; CheckIndex <= WordCount; ++CheckIndex)
-        wordLabel(WordSlots[CheckIndex])->hide();
-    if (Label1->x() < ll->x() + 10)
-        Label1->move(Label1->x() + 10, Label1->y());
-    Label1->show();
+        sentence->move(sentence->x(), ui->ltrim->y());
+    sentence->setText(text);
+    for (int i = 0; i < m_round.wordCount(); ++i)
+        wordLabel(m_round.labelForWord(i))->hide();
+    if (sentence->x() < ui->ll->x() + 10)
+        sentence->move(sentence->x() + 10, sentence->y());
+    sentence->show();
     // The solved sentence stays where it is; only the hover colour's
     // leaving is kept, so the colour returns to normal.
-    DetachDragHandlers(Label1);
-    Label1->setCursor(Qt::ArrowCursor);
-    if (!FParametry->RBNoAward->isChecked())
-        PlayIfPresent(RewardSound, false);
+    sentence->setDraggable(false);
+    sentence->setCursor(Qt::ArrowCursor);
+    if (m_options.reward() != Reward::None)
+        PlayIfPresent(m_options.rewardSound(), false);
 }
+
+}  // namespace zd

@@ -2,116 +2,94 @@
 
 #include "u_operacje.h"
 
-#include "obrazek.h"
-#include "platform.h"
-#include "u_parametry.h"
-#include "wybor.h"
+#include "ui_u_operacje.h"
 
-#include <QDir>
+#include "obrazek.h"
+#include "picture_list.h"
+#include "platform.h"
+#include "tetykieta.h"
+#include "u_pudlo.h"
+#include "zdanie.h"
+
 #include <QFileInfo>
+
+namespace zd {
 
 namespace {
 const QString kAllShownText = QStringLiteral(
     "Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
     "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
     "opcję  'Nie powtarzaj obrazków'  w Ustawieniach.");
-
-// The least number of words for which skipping is offered.
-int skipThreshold()
-{
-    return FParametry->EPoziom->text().trimmed().toInt();
-}
 }  // namespace
 
-bool TFOperacje::AllPicturesShown(const std::vector<bool> &shown, int count)
+QSize TFOperacje::pictureBox() const
 {
-    return allPicturesShown(shown, count);
-}
-
-void TFOperacje::StartRotation()
-{
-    ShownPictures.clear();
-    LastPicture = -1;
-    RotationFolder = FParametry->FileListBox1->Directory();
-    RotationPictures = FParametry->FileListBox1->Items();
+    return ui->Image1->size() * ui->Image1->devicePixelRatioF();
 }
 
 bool TFOperacje::ShowNextPicture()
 {
-    TFileListBox *const list = FParametry->FileListBox1;
     // Positions stand for pictures of one list only: after a change of
     // folder the shown positions and the last picture would name other
     // pictures, so the rotation starts afresh for the new list.
-    if (list->Directory() != RotationFolder || list->Items() != RotationPictures)
-        StartRotation();
+    if (!m_rotation.belongsTo(m_pictures.directory(), m_pictures.items()))
+        m_rotation.start(m_pictures.directory(), m_pictures.items());
 
-    const int count = list->count();
-    const bool noRepeat = FParametry->CBNoRepeat->isChecked();
+    const bool noRepeat = m_options.noRepeat();
     // The position drawn ahead is this exercise's when it was drawn from
     // the very state that a draw now would start from; otherwise (another
     // folder or list, the rule switched) it is dropped and the position is
     // drawn now, from the same generator.
-    const NextPictureChoice ahead = NextPicture.takeChoice();
-    const bool aheadStands = ahead.position >= 0 && ahead.position < count && ahead.folder == list->Directory()
-                             && ahead.pictures == list->Items() && ahead.noRepeat == noRepeat
-                             && ahead.shown == ShownPictures && ahead.lastPicture == LastPicture;
+    const NextPictureChoice ahead = m_nextPicture.takeChoice();
     int p;
-    if (aheadStands) {
+    if (m_rotation.stands(ahead, noRepeat)) {
         p = ahead.position;
-        markPictureShown(p, count, noRepeat, ShownPictures, LastPicture);
+        m_rotation.markShown(p, noRepeat);
     } else {
-        NextPicture.clear();
-        p = choosePicture(count, noRepeat, ShownPictures, LastPicture, Generator);
+        m_nextPicture.clear();
+        p = m_rotation.choose(noRepeat, m_generator);
     }
     if (p == AllPicturesShownEnd) {
-        zd::platform().messageBox(kAllShownText, QStringLiteral("Zdaniomat"), zd::MessageIcon::Information);
-        zd::platform().exitProcess(0);
+        platform().messageBox(kAllShownText, QStringLiteral("Zdaniomat"), MessageIcon::Information);
+        platform().exitProcess(0);
         return false;
     }
     if (p == NoPictureToShow) {
         // Nothing to show: an empty picture area and no words.
-        list->setItemIndex(-1);
-        Image1->setPicture(QImage());
-        WordCount = 0;
+        m_pictures.setCurrentIndex(-1);
+        ui->Image1->setPicture(QImage());
+        m_round.clearWords();
         return true;
     }
 
-    list->setItemIndex(p);
-    const QString path = LibraryPath + list->item(p);
-    const QSize box = Image1->size() * Image1->devicePixelRatioF();
+    m_pictures.setCurrentIndex(p);
+    const QString path = m_options.libraryPath() + m_pictures.item(p);
     // The picture decoded ahead when it is ready and its file unchanged;
     // otherwise it is decoded now. A picture that cannot be read leaves the
     // picture area empty rather than showing the previous picture beside
     // the new sentence.
     QImage picture;
-    if (!NextPicture.takePicture(path, box, &picture))
-        picture = loadPicture(path, box);
-    Image1->setPicture(picture);
-    SentenceToLabels(list->FileName());
+    if (!m_nextPicture.takePicture(path, pictureBox(), &picture))
+        picture = loadPicture(path, pictureBox());
+    ui->Image1->setPicture(picture);
+    SentenceToLabels(m_pictures.fileName());
     ChooseNextPictureAhead();
     return true;
 }
 
 void TFOperacje::ChooseNextPictureAhead()
 {
-    TFileListBox *const list = FParametry->FileListBox1;
-    NextPictureChoice next;
-    next.folder = list->Directory();
-    next.pictures = list->Items();
-    next.noRepeat = FParametry->CBNoRepeat->isChecked();
-    next.shown = ShownPictures;
-    next.lastPicture = LastPicture;
     // The draw that the next exercise would make, made now. The end of the
     // pictures (or an empty list) is left to the next exercise to find, as
     // it draws nothing.
-    next.position = drawPicture(list->count(), next.noRepeat, ShownPictures, LastPicture, Generator);
+    NextPictureChoice next = m_rotation.drawAhead(m_options.noRepeat(), m_generator);
     if (next.position < 0) {
-        NextPicture.clear();
+        m_nextPicture.clear();
         return;
     }
-    const QString path = LibraryPath + list->item(next.position);
-    NextPicture.setChoice(std::move(next));
-    NextPicture.decodeSoon(path, Image1->size() * Image1->devicePixelRatioF());
+    const QString path = m_options.libraryPath() + m_pictures.item(next.position);
+    m_nextPicture.setChoice(std::move(next));
+    m_nextPicture.decodeSoon(path, pictureBox());
 }
 
 void TFOperacje::ResetWordLabels()
@@ -123,92 +101,87 @@ void TFOperacje::ResetWordLabels()
         label->setCursor(Qt::PointingHandCursor);
     }
     for (int n = 1; n <= 20; ++n)
-        wordLabel(n)->move(HomeLeft[n], HomeTop[n]);
+        wordLabel(n)->move(homePlace(n));
     setWindowTitle(QString());
-    // The solved sentence takes the dragging handlers from Label1.
-    AttachLabelHandlers(Label1);
+    // The solved sentence gave up dragging on Label1; it is a word again.
+    ui->Label1->setDraggable(true);
 }
 
 void TFOperacje::PlaySentenceRecording()
 {
-    const QString name = FParametry->FileListBox1->FileName();
-    if (name.isEmpty())
+    if (m_pictures.fileName().isEmpty())
         return;
     PlayIfPresent(SentenceRecordingPath(), true);
 }
 
-QString TFOperacje::SentenceRecordingPath()
+QString TFOperacje::SentenceRecordingPath() const
 {
-    return LibraryPath + StripExtension(FParametry->FileListBox1->FileName()) + QStringLiteral(".wav");
+    return m_options.libraryPath() + stripExtension(m_pictures.fileName()) + QStringLiteral(".wav");
 }
 
 void TFOperacje::PlayIfPresent(const QString &path, bool delayed)
 {
     if (!QFileInfo(path).isFile())
         return;
-    Player->FileName = path;
-    Player->Delayed = delayed;
-    Player->Play();
+    m_player.FileName = path;
+    m_player.Delayed = delayed;
+    m_player.Play();
 }
 
-void TFOperacje::FormShow(QObject *)
+void TFOperacje::FormShow()
 {
-    Solved = false;
+    m_round.setSolved(false);
     move(10, 10);
-    StartRotation();
+    m_rotation.start(m_pictures.directory(), m_pictures.items());
     // The only seeding of the generator. Nothing drawn before it counts.
-    Generator.seed(std::mt19937::result_type(zd::platform().tickCount()));
-    NextPicture.clear();
-    setWindowTitle(QStringLiteral("Liczba obrazkow : ") + QString::number(FParametry->FileListBox1->count()));
+    m_generator.seed(std::mt19937::result_type(platform().tickCount()));
+    m_nextPicture.clear();
+    setWindowTitle(QStringLiteral("Liczba obrazkow : ") + QString::number(m_pictures.count()));
     if (!ShowNextPicture())
         return;
 
-    BDalej->setEnabled(true);
-    BDalej->setFocus();
-    BDalej->setEnabled(false);
+    // The focus rests on the next-picture button, which stays off until the
+    // sentence is solved.
+    ui->BDalej->setEnabled(true);
+    ui->BDalej->setFocus();
+    ui->BDalej->setEnabled(false);
 
-    if (!FParametry->CBNoGlos->isChecked())
+    if (!m_options.muteSentences())
         PlaySentenceRecording();
 
-    const std::pair<QRadioButton *, TColor> colours[] = {
-        {FParametry->RBBlack, clBlack}, {FParametry->RBGreen, clGreen}, {FParametry->RBBlue, clBlue},
-        {FParametry->RBMaroon, clMaroon}, {FParametry->RBRed, clRed}};
-    for (const auto &[button, colour] : colours) {
-        if (button->isChecked())
-            DragColor = colour;
-    }
+    // The hover colour selected takes effect, and the first showing always
+    // applies the medium letter size and the default typeface, whichever
+    // buttons are checked.
+    emit firstShowing();
 
-    // The first showing always applies the medium letter size and the
-    // default typeface, whichever buttons are checked.
-    FParametry->RBSmallClick(FParametry->RBMedium);
-    FParametry->RBDefaultChange(FParametry->RBDefault);
-
-    Image1->setVisible(!FParametry->CBNoObraz->isChecked());
-    BPodpowiedz->setVisible(FParametry->CBPodpPismo->isChecked());
-    BGraj->setVisible(FParametry->CBPodpGlos->isChecked());
-    BPomin->setVisible(FParametry->CBPomin->isChecked() && WordCount >= skipThreshold());
-    WrongSound = QDir::currentPath() + QStringLiteral("/Zasoby/zle.wav");
+    ui->Image1->setVisible(!m_options.hidePicture());
+    ui->BPodpowiedz->setVisible(m_options.textHint());
+    ui->BGraj->setVisible(m_options.voiceHint());
+    ui->BPomin->setVisible(m_options.allowSkip() && m_round.wordCount() >= m_options.skipThreshold());
+    m_options.setWrongSound(wrongSoundPath());
 }
 
-void TFOperacje::BDalejClick(QObject *)
+void TFOperacje::BDalejClick()
 {
     ResetWordLabels();
     if (!ShowNextPicture())
         return;
-    Solved = false;
-    BDalej->setEnabled(false);
-    if (!FParametry->CBNoGlos->isChecked()) {
+    m_round.setSolved(false);
+    ui->BDalej->setEnabled(false);
+    if (!m_options.muteSentences()) {
         PlaySentenceRecording();
-        BGraj->setVisible(FParametry->CBPodpGlos->isChecked());
+        ui->BGraj->setVisible(m_options.voiceHint());
     }
-    if (FParametry->CBPomin->isChecked() && WordCount >= skipThreshold())
-        BPomin->setVisible(true);
+    if (m_options.allowSkip() && m_round.wordCount() >= m_options.skipThreshold())
+        ui->BPomin->setVisible(true);
 }
 
-void TFOperacje::BMieszjajClick(QObject *)
+void TFOperacje::BMieszjajClick()
 {
     ResetWordLabels();
-    const QString name = FParametry->FileListBox1->FileName();
+    const QString name = m_pictures.fileName();
     if (!name.isEmpty())
         SentenceToLabels(name);
 }
+
+}  // namespace zd

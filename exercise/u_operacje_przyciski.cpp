@@ -2,60 +2,58 @@
 
 #include "u_operacje.h"
 
-#include "u_oprogramie.h"
-#include "u_parametry.h"
+#include "ui_u_operacje.h"
+
+#include "picture_list.h"
+#include "tetykieta.h"
 #include "zdanie.h"
 
+namespace zd {
 
-namespace {
-QString currentPictureName()
+void TFOperacje::BGrajClick()
 {
-    return FParametry->FileListBox1->FileName();
-}
-}  // namespace
-
-void TFOperacje::BGrajClick(QObject *)
-{
-    if (!FParametry->CBNoGlos->isChecked())
+    if (!m_options.muteSentences())
         PlayIfPresent(SentenceRecordingPath(), false);
-    BGraj->setVisible(false);
+    ui->BGraj->setVisible(false);
 }
 
-void TFOperacje::BPodpowiedzClick(QObject *)
+void TFOperacje::BPodpowiedzClick()
 {
+    // The title shows the sentence, or nothing when it shows it already.
     const QString title = windowTitle();
     if (title.isEmpty() || title.contains(QStringLiteral("Liczba obrazk")))
-        setWindowTitle(QString(17, QLatin1Char(' ')) + StripExtension(currentPictureName()) + QStringLiteral("."));
+        setWindowTitle(QString(17, QLatin1Char(' ')) + stripExtension(m_pictures.fileName()) + QStringLiteral("."));
     else
         setWindowTitle(QString());
 }
 
-void TFOperacje::BPominClick(QObject *)
+void TFOperacje::BPominClick()
 {
-    BPomin->setVisible(false);
+    ui->BPomin->setVisible(false);
     // A skip starts the next exercise also while the next-picture button is
     // disabled, as a click made on behalf of the user.
-    BDalejClick(BDalej);
+    BDalejClick();
 }
 
-void TFOperacje::ParametryClick(QObject *)
+void TFOperacje::ParametryClick()
 {
-    FParametry->move(x() + 8, y() + 20);
-    FParametry->exec();
+    emit settingsWanted(pos() + QPoint(8, 20));
 }
 
-void TFOperacje::OProgramieClick(QObject *)
+void TFOperacje::OProgramieClick()
 {
-    FOprogramie->exec();
+    emit aboutWanted();
 }
 
-void TFOperacje::Button1Click(QObject *)
+void TFOperacje::Button1Click()
 {
     for (int i = 1; i <= 20; ++i)
         wordLabel(i)->setVisible(true);
 }
 
-void TFOperacje::Button2Click(QObject *)
+void TFOperacje::Button2Click()
 {
     FitSentenceLabel();
 }
+
+}  // namespace zd

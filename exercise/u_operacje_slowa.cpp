@@ -3,54 +3,33 @@
 
 #include "u_operacje.h"
 
-#include "zdanie.h"
+#include "ui_u_operacje.h"
 
-QString TFOperacje::StripExtension(const QString &name) { return stripExtension(name); }
+#include "skalowanie.h"
+#include "tetykieta.h"
 
-int TFOperacje::PickFreeLabel(int limit, const LabelSet &used)
-{
-    LabelSet taken = used;
-    taken.set(0);
-    bool anyFree = false;
-    for (int k = 1; k <= limit && k < int(taken.size()); ++k)
-        anyFree = anyFree || !taken.test(k);
-    if (!anyFree)
-        return 0;
-    int r;
-    do {
-        r = Random(limit + 1);
-    } while (taken.test(r));
-    return r;
-}
+namespace zd {
 
 void TFOperacje::SentenceToLabels(const QString &fileName)
 {
-    const QStringList words = splitSentence(fileName, 20);
-    LabelSet used;
-    int n = 0;
-    for (const QString &word : words) {
-        ++n;
-        const int k = PickFreeLabel(20, used);
-        used.set(k);
-        WordSlots[n] = std::uint8_t(k);
-        TEtykieta *label = wordLabel(k);
+    const QStringList words = m_round.deal(fileName, m_generator);
+    for (int i = 0; i < words.size(); ++i) {
+        TEtykieta *label = wordLabel(m_round.labelForWord(i));
         label->setVisible(true);
-        label->setText(word);
+        label->setText(words[i]);
     }
     AdjustWordLabels();
-    WordCount = std::int16_t(n);
 }
 
 bool TFOperacje::InStrip(const QWidget *label) const
 {
-    const int x = label->x() + 10;
-    const int y = label->y() + 10;
-    return ll->x() <= x && x <= lp->x() && lg->y() <= y && y <= ld->y();
+    const StripEdges strip{ui->ll->x(), ui->lp->x(), ui->lg->y(), ui->ld->y()};
+    return inStrip(label->pos(), strip);
 }
 
-void KeepInsideRight(TEtykieta *&label, std::int16_t margin)
+void TFOperacje::KeepInsideRight(TEtykieta *label, int margin)
 {
-    const int over = (label->x() + label->width()) - (FOperacje->x() + FOperacje->width());
+    const int over = (label->x() + label->width()) - (x() + width());
     if (over > 0)
         label->move(label->x() - over - margin, label->y());
 }
@@ -58,26 +37,74 @@ void KeepInsideRight(TEtykieta *&label, std::int16_t margin)
 void TFOperacje::AdjustWordLabels()
 {
     // Only the labels whose home lies near the right edge can stick out.
-    for (TEtykieta *label : {Label20, Label10, Label2, Label5, Label18, Label13, Label19}) {
+    for (TEtykieta *label : {ui->Label20, ui->Label10, ui->Label2, ui->Label5, ui->Label18, ui->Label13, ui->Label19}) {
         if (label->isVisibleTo(this))
             KeepInsideRight(label, 10);
     }
-    if (Label1->isVisibleTo(this) && !InStrip(Label1))
-        Label1->move(Label1->x(), Label1->y() + 5);
+    if (ui->Label1->isVisibleTo(this) && !InStrip(ui->Label1))
+        ui->Label1->move(ui->Label1->x(), ui->Label1->y() + 5);
 }
 
 void TFOperacje::FitSentenceLabel()
 {
-    const int right = Label1->x() + Label1->width();
-    if (right <= lp->x())
+    TEtykieta *const label = ui->Label1;
+    const int right = label->x() + label->width();
+    if (right <= ui->lp->x())
         return;
-    Label1->move(Label1->x() - (right - lp->x()), Label1->y());
-    if (Label1->x() >= ll->x())
+    label->move(label->x() - (right - ui->lp->x()), label->y());
+    if (label->x() >= ui->ll->x())
         return;
-    Label1->move(ll->x() + 2, Label1->y());
-    if (Label1->x() + Label1->width() <= lp->x())
+    label->move(ui->ll->x() + 2, label->y());
+    if (label->x() + label->width() <= ui->lp->x())
         return;
-    QString caption = Label1->text();
+    // Still too long: the wide gaps between the words become single spaces.
+    QString caption = label->text();
     caption.replace(QStringLiteral("  "), QStringLiteral(" "));
-    Label1->setText(caption);
+    label->setText(caption);
 }
+
+void TFOperacje::applyLetterSize(LetterSize size)
+{
+    const LetterSizeLayout layout = letterSizeLayout(size, m_stripBaseHeight);
+    // The side edges, and the bottom edge below them; the top edge stays.
+    ui->ll->resize(ui->ll->width(), layout.edgeHeight);
+    ui->lp->resize(ui->lp->width(), ui->ll->height());
+    ui->ld->move(ui->ld->x(), ui->ll->y() + ui->ll->height());
+    for (int i = 1; i <= 20; ++i) {
+        TEtykieta *label = wordLabel(i);
+        QFont f = label->font();
+        f.setPointSize(layout.points);
+        label->setFont(f);
+    }
+    // The snap line: a word of this size stands centred in the strip, and
+    // the words in the strip move to it.
+    ui->ltrim->move(ui->ltrim->x(), snapLineTop(ui->lg->y(), ui->lp->height(), layout.wordHeight));
+    for (int i = 1; i <= 20; ++i) {
+        TEtykieta *label = wordLabel(i);
+        if (InStrip(label))
+            label->move(label->x(), ui->ltrim->y());
+    }
+    if (m_round.solved())
+        FitSentenceLabel();
+    AdjustWordLabels();
+}
+
+void TFOperacje::applyTypeface(const QString &family)
+{
+    for (int i = 1; i <= 20; ++i) {
+        TEtykieta *label = wordLabel(i);
+        QFont f = label->font();
+        f.setFamily(family);
+        label->setFont(f);
+    }
+    if (m_round.solved())
+        FitSentenceLabel();
+    AdjustWordLabels();
+}
+
+void TFOperacje::UpdateSkipButton()
+{
+    ui->BPomin->setVisible(m_round.wordCount() >= m_options.skipThreshold());
+}
+
+}  // namespace zd

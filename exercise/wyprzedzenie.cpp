@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+namespace zd {
+
 namespace {
 const QEvent::Type kStartDecoding = QEvent::Type(QEvent::registerEventType());
 
@@ -175,3 +177,5 @@ QImage PicturePrefetch::picture() const
 {
     return ready() ? m_future.result().image : QImage();
 }
+
+}  // namespace zd

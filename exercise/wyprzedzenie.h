@@ -26,6 +26,10 @@
 #include <memory>
 #include <vector>
 
+#include "rotation.h"
+
+namespace zd {
+
 // What tells a file's content apart without reading it: its size, the time
 // its content was written and the time its entry last changed (which a
 // file put in its place by copying or renaming always gets anew, even when
@@ -37,19 +41,6 @@ struct FileStamp {
     QDateTime changed;
     static FileStamp of(const QString &path);
     bool operator==(const FileStamp &) const = default;
-};
-
-// The next picture's position, drawn ahead, with everything the draw
-// depended on. It stands for the next exercise only while all of that is
-// still the same when the next exercise starts: then the draw is the one
-// that would have been made at that moment.
-struct NextPictureChoice {
-    int position = -1;              // -1: nothing drawn ahead
-    QString folder;                 // the picture list: its folder
-    QStringList pictures;           // ... and its items
-    bool noRepeat = false;          // the choice rule
-    std::vector<bool> shown;        // the rotation state the draw started from
-    int lastPicture = -1;
 };
 
 class PicturePrefetch : public QObject {
@@ -110,3 +101,5 @@ private:
     quint64 m_requests = 0;
     QThreadPool m_pool;
 };
+
+}  // namespace zd

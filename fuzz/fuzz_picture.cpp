@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
     }
     // The program's own loader, as the exercise window calls it.
-    const QImage image = loadPicture(picturePath, kBox);
+    const QImage image = zd::loadPicture(picturePath, kBox);
     if (!image.isNull() && (image.width() > kBox.width() || image.height() > kBox.height())) {
         std::fprintf(stderr, "picture of %dx%d does not fit the %dx%d area\n", image.width(), image.height(),
                      kBox.width(), kBox.height());

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace zd;
+
 namespace {
 
 void fail(const char *what, const QString &name)

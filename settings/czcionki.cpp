@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QStringList>
 
+namespace zd {
+
 namespace {
 struct Substitute {
     const char *family;
@@ -32,3 +34,5 @@ void installTypefaceSubstitutes()
     for (const Substitute &s : kSubstitutes)
         QFont::insertSubstitutions(QLatin1String(s.family), s.standIns);
 }
+
+}  // namespace zd

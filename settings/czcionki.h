@@ -1,4 +1,7 @@
 #pragma once
+
+namespace zd {
+
 // The program's typefaces on desktops that do not have them: the windows'
 // "MS Sans Serif", and the word labels' choices "Arial", "Arial Black",
 // "Century Gothic" and "Verdana". Where a family is missing, the nearest
@@ -11,3 +14,5 @@
 // as it is. Fonts already drawn keep what they were matched to, so this runs
 // before the first window is created.
 void installTypefaceSubstitutes();
+
+}  // namespace zd

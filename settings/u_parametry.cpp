@@ -1,20 +1,20 @@
 #include "u_parametry.h"
 
-#include "nazwy.h"
+#include "ui_u_parametry.h"
 
 #include "czcionki.h"
+#include "picture_list.h"
 #include "platform.h"
-#include "u_operacje.h"
+#include "skalowanie.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QShowEvent>
 
 #include <algorithm>
 
-TFParametry *FParametry = nullptr;
+namespace zd {
 
 #ifdef Q_OS_WIN
 QString TFParametry::TriumphSound = QStringLiteral("c:\\windows\\media\\tada.wav");
@@ -27,36 +27,25 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 }  // namespace
 
-QString TFParametry::defaultFolder() { return QDir::currentPath() + QStringLiteral("/Zasoby"); }
-QString TFParametry::applauseSound() { return defaultFolder() + QStringLiteral("/oklaski.wav"); }
-QString TFParametry::wrongSound() { return defaultFolder() + QStringLiteral("/zle.wav"); }
-
-TFParametry::TFParametry(QWidget *parent) : QDialog(parent)
+TFParametry::TFParametry(Options &options, PictureList &pictures, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFParametry>()), m_options(options), FileListBox1(pictures)
 {
     installTypefaceSubstitutes();
-    setupUi(this);
+    ui->setupUi(this);
     // The list of a folder of thousands of pictures is laid out a batch at
     // a time between events, so the window shows its first items at once.
-    ListBox1->setLayoutMode(QListView::Batched);
+    ui->ListBox1->setLayoutMode(QListView::Batched);
     // A title and nothing else on the frame: no close button, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     applyDesignFonts();
-    FileListBox1 = new TFileListBox(this);
+    readOptionsFromControls();
     // The picture list of the design lists its folder once when loaded.
-    FileListBox1->setDirectory(QStringLiteral("Zasoby"));
+    FileListBox1.setDirectory(QStringLiteral("Zasoby"));
     wireHandlers();
-    // The exercise window closes this one as it closes itself.
-    if (parent)
-        parent->installEventFilter(this);
-    FParametry = this;
-    FormCreate(this);
+    FormCreate();
 }
 
-TFParametry::~TFParametry()
-{
-    if (FParametry == this)
-        FParametry = nullptr;
-}
+TFParametry::~TFParametry() = default;
 
 void TFParametry::applyDesignFonts()
 {
@@ -64,18 +53,18 @@ void TFParametry::applyDesignFonts()
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
-    QFont poziom = EPoziom->font();
+    QFont poziom = ui->EPoziom->font();
     poziom.setPixelSize(16);
     poziom.setBold(true);
-    EPoziom->setFont(poziom);
-    QFont minus = BMinus->font();
+    ui->EPoziom->setFont(poziom);
+    QFont minus = ui->BMinus->font();
     minus.setPixelSize(15);
     minus.setBold(true);
-    BMinus->setFont(minus);
+    ui->BMinus->setFont(minus);
     QFont litera(QStringLiteral("Arial"));
     litera.setPixelSize(43);
     litera.setBold(true);
-    LLitera->setFont(litera);
+    ui->LLitera->setFont(litera);
     fitCaptions();
 }
 
@@ -95,55 +84,131 @@ void TFParametry::fitCaptions()
 
 void TFParametry::showCount()
 {
-    LCount->setText(QString::number(FileListBox1->count()));
-    LCount->resize(std::max(13, LCount->sizeHint().width()), LCount->height());
+    ui->LCount->setText(QString::number(FileListBox1.count()));
+    ui->LCount->resize(std::max(13, ui->LCount->sizeHint().width()), ui->LCount->height());
 }
 
 void TFParametry::fitSample()
 {
     // The sample word takes the size of its letters.
-    LLitera->resize(LLitera->sizeHint());
+    ui->LLitera->resize(ui->LLitera->sizeHint());
+}
+
+std::array<std::pair<QRadioButton *, HoverColour>, 5> TFParametry::hoverColourButtons() const
+{
+    return {{{ui->RBBlack, HoverColour::Black},
+             {ui->RBGreen, HoverColour::Green},
+             {ui->RBBlue, HoverColour::Blue},
+             {ui->RBMaroon, HoverColour::Maroon},
+             {ui->RBRed, HoverColour::Red}}};
+}
+
+std::array<std::pair<QRadioButton *, Typeface>, 5> TFParametry::typefaceButtons() const
+{
+    return {{{ui->RBDefault, Typeface::Default},
+             {ui->RBArial, Typeface::Arial},
+             {ui->RBArialBlack, Typeface::ArialBlack},
+             {ui->RBCenturyGothic, Typeface::CenturyGothic},
+             {ui->RBVerdana, Typeface::Verdana}}};
+}
+
+std::array<std::pair<QRadioButton *, LetterSize>, 3> TFParametry::letterSizeButtons() const
+{
+    return {{{ui->RBSmall, LetterSize::Small}, {ui->RBMedium, LetterSize::Medium}, {ui->RBBig, LetterSize::Big}}};
+}
+
+std::array<std::pair<QRadioButton *, Reward>, 3> TFParametry::rewardButtons() const
+{
+    return {{{ui->RBOkrzyk, Reward::Triumph}, {ui->RBOklaski, Reward::Applause}, {ui->RBNoAward, Reward::None}}};
+}
+
+void TFParametry::readOptionsFromControls()
+{
+    // The options start as the design's controls show them; from here on
+    // every change of a control reaches its option.
+    m_options.setMuteSentences(ui->CBNoGlos->isChecked());
+    m_options.setHidePicture(ui->CBNoObraz->isChecked());
+    m_options.setVoiceHint(ui->CBPodpGlos->isChecked());
+    m_options.setTextHint(ui->CBPodpPismo->isChecked());
+    m_options.setAllowSkip(ui->CBPomin->isChecked());
+    m_options.setSkipThreshold(ui->EPoziom->text().trimmed().toInt());
+    m_options.setNoRepeat(ui->CBNoRepeat->isChecked());
+    m_options.setSnapToLine(ui->CBGrid->isChecked());
+    m_options.setSnapBeep(ui->CBBeep->isChecked());
+    commitHoverColour();
+    for (const auto &[button, reward] : rewardButtons()) {
+        if (button->isChecked())
+            m_options.setReward(reward);
+    }
+    for (const auto &[button, size] : letterSizeButtons()) {
+        if (button->isChecked())
+            m_options.setLetterSize(size);
+    }
+    for (const auto &[button, typeface] : typefaceButtons()) {
+        if (button->isChecked())
+            m_options.setTypeface(typeface);
+    }
 }
 
 void TFParametry::wireHandlers()
 {
-    connect(DEKatalog, &QLineEdit::textChanged, this, [this] { DEKatalogChange(DEKatalog); });
-    connect(DEKatalogButton, &QToolButton::clicked, this, [this] { DEKatalogButtonClick(DEKatalogButton); });
-    connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(BOK); });
-    connect(BDomyslne, &QPushButton::clicked, this, [this] { BDomyslneClick(BDomyslne); });
-    connect(BPlus, &QPushButton::clicked, this, [this] { BPlusClick(BPlus); });
-    connect(BMinus, &QPushButton::clicked, this, [this] { BMinusClick(BMinus); });
+    connect(ui->DEKatalog, &QLineEdit::textChanged, this, &TFParametry::DEKatalogChange);
+    connect(ui->DEKatalogButton, &QToolButton::clicked, this, &TFParametry::DEKatalogButtonClick);
+    connect(ui->BOK, &QPushButton::clicked, this, &TFParametry::BOKClick);
+    connect(ui->BDomyslne, &QPushButton::clicked, this, &TFParametry::BDomyslneClick);
+    connect(ui->BPlus, &QPushButton::clicked, this, &TFParametry::BPlusClick);
+    connect(ui->BMinus, &QPushButton::clicked, this, &TFParametry::BMinusClick);
+    connect(ui->EPoziom, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_options.setSkipThreshold(text.trimmed().toInt()); });
 
     // toggled comes for a user's change and for one made in code alike, only
     // when the state really changes; of two radio buttons, the one losing
     // the selection reports first.
-    connect(CBNoObraz, &QCheckBox::toggled, this, [this] { CBNoObrazChange(CBNoObraz); });
-    connect(CBPodpGlos, &QCheckBox::toggled, this, [this] { CBPodpGlosChange(CBPodpGlos); });
-    connect(CBPodpPismo, &QCheckBox::toggled, this, [this] { CBPodpPismoChange(CBPodpPismo); });
-    connect(CBPomin, &QCheckBox::toggled, this, [this] { CBPominChange(CBPomin); });
-    for (QRadioButton *rb : {RBDefault, RBArial, RBArialBlack, RBCenturyGothic, RBVerdana})
-        connect(rb, &QRadioButton::toggled, this, [this, rb] { RBDefaultChange(rb); });
-    // The size buttons' click handler also runs when code selects one.
-    for (QRadioButton *rb : {RBSmall, RBMedium, RBBig})
-        connect(rb, &QRadioButton::toggled, this, [this, rb](bool on) {
+    connect(ui->CBNoObraz, &QCheckBox::toggled, this, &TFParametry::CBNoObrazChange);
+    connect(ui->CBPodpGlos, &QCheckBox::toggled, this, &TFParametry::CBPodpGlosChange);
+    connect(ui->CBPodpPismo, &QCheckBox::toggled, this, &TFParametry::CBPodpPismoChange);
+    connect(ui->CBPomin, &QCheckBox::toggled, this, &TFParametry::CBPominChange);
+    // The check boxes without a handler of their own only set their option.
+    connect(ui->CBNoGlos, &QCheckBox::toggled, &m_options, &Options::setMuteSentences);
+    connect(ui->CBNoRepeat, &QCheckBox::toggled, &m_options, &Options::setNoRepeat);
+    connect(ui->CBGrid, &QCheckBox::toggled, &m_options, &Options::setSnapToLine);
+    connect(ui->CBBeep, &QCheckBox::toggled, &m_options, &Options::setSnapBeep);
+
+    for (const auto &[rb, typeface] : typefaceButtons()) {
+        connect(rb, &QRadioButton::toggled, this, [this, rb, typeface](bool on) {
             if (on)
-                RBSmallClick(rb);
+                m_options.setTypeface(typeface);
+            RBDefaultChange(rb);
         });
+    }
+    // The size buttons' click handler also runs when code selects one.
+    for (const auto &[rb, size] : letterSizeButtons()) {
+        connect(rb, &QRadioButton::toggled, this, [this, rb, size](bool on) {
+            if (!on)
+                return;
+            m_options.setLetterSize(size);
+            RBSmallClick(rb);
+        });
+    }
+    for (const auto &[rb, reward] : rewardButtons()) {
+        connect(rb, &QRadioButton::toggled, this, [this, reward](bool on) {
+            if (on)
+                m_options.setReward(reward);
+        });
+    }
     // released comes after the selection has followed the press: at the end
     // of a mouse click, and of a key press that selects the button (space,
     // or an arrow key moving the selection onto it).
-    connect(RBOklaski, &QRadioButton::released, this,
-            [this] { RBOklaskiMouseUp(RBOklaski, Qt::LeftButton, Qt::NoButton, 0, 0); });
-    connect(RBOkrzyk, &QRadioButton::released, this,
-            [this] { RBOkrzykMouseUp(RBOkrzyk, Qt::LeftButton, Qt::NoButton, 0, 0); });
+    connect(ui->RBOklaski, &QRadioButton::released, this, &TFParametry::RBOklaskiMouseUp);
+    connect(ui->RBOkrzyk, &QRadioButton::released, this, &TFParametry::RBOkrzykMouseUp);
 }
 
 // ---------------------------------------------------------------------------
 // Window events
 
-void TFParametry::FormCreate(QObject *)
+void TFParametry::FormCreate()
 {
-    DEKatalog->setText(FileListBox1->Directory());
+    ui->DEKatalog->setText(FileListBox1.directory());
     if (m_halted)
         return;
     ApplyDefaults();
@@ -153,22 +218,27 @@ void TFParametry::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow(this);
+        FormShow();
 }
 
-void TFParametry::FormShow(QObject *)
+void TFParametry::FormShow()
 {
     showCount();
-    FileListBox1Change(FileListBox1);
-    FolderChanged = false;
-    HaltOnBadNames = false;
+    FileListBox1Change();
+    m_folderChanged = false;
+    m_haltOnBadNames = false;
 }
 
-bool TFParametry::eventFilter(QObject *watched, QEvent *event)
+void TFParametry::openAt(QPoint at)
 {
-    if (watched == parent() && event->type() == QEvent::Close)
-        m_closeAllowed = true;
-    return QDialog::eventFilter(watched, event);
+    move(at);
+    exec();
+}
+
+void TFParametry::closeWithProgram()
+{
+    m_closeAllowed = true;
+    close();
 }
 
 void TFParametry::closeEvent(QCloseEvent *event)
@@ -190,95 +260,95 @@ void TFParametry::closeEvent(QCloseEvent *event)
 void TFParametry::HaltProgram()
 {
     m_halted = true;
-    zd::platform().exitProcess(1);
+    platform().exitProcess(1);
 }
 
-void TFParametry::DEKatalogChange(QObject *)
+void TFParametry::DEKatalogChange()
 {
-    FolderChanged = true;
-    FileListBox1->setDirectory(DEKatalog->text());
+    m_folderChanged = true;
+    FileListBox1.setDirectory(ui->DEKatalog->text());
     showCount();
-    if (FileListBox1->count() == 0) {
-        ListBox1->clear();
+    if (FileListBox1.count() == 0) {
+        ui->ListBox1->clear();
         m_folderRejected = true;
-        if (FirstFolderCheck) {
-            zd::platform().errorDialog(QStringLiteral(
+        if (m_firstFolderCheck) {
+            platform().errorDialog(QStringLiteral(
                 "Problem z dostępem do katalogu Zasoby. Prawdopodobnie program nie został prawidłowo "
                 "rozpakowany. Rozpakuj program do osobnego katalogu! Program kończy pracę."));
             HaltProgram();
             return;
         }
-        zd::platform().errorDialog(QStringLiteral("Brak obrazków typu JPG w wybranym katalogu. Wybierz inny katalog !"));
-        BOK->setEnabled(false);
+        platform().errorDialog(QStringLiteral("Brak obrazków typu JPG w wybranym katalogu. Wybierz inny katalog !"));
+        ui->BOK->setEnabled(false);
         return;
     }
     QString name;
-    std::int16_t words = 0;
+    int words = 0;
     bool tooManyWords = false;
     if (PoprawneZasoby(name, words, tooManyWords)) {
         m_folderRejected = false;
-        BOK->setEnabled(true);
-        FOperacje->LibraryPath = FileListBox1->Directory() + QLatin1Char('/');
-        FileListBox1Change(FileListBox1);
-        FirstFolderCheck = false;
+        ui->BOK->setEnabled(true);
+        m_options.setLibraryPath(FileListBox1.directory() + QLatin1Char('/'));
+        FileListBox1Change();
+        m_firstFolderCheck = false;
     } else {
         m_folderRejected = true;
         ReportBadName(tooManyWords, name, words);
     }
 }
 
-void TFParametry::DEKatalogButtonClick(QObject *)
+void TFParametry::DEKatalogButtonClick()
 {
-    const QString folder = zd::platform().chooseDirectory(this, DEKatalog->text());
+    const QString folder = platform().chooseDirectory(this, ui->DEKatalog->text());
     if (folder.isEmpty())
         return;
-    if (folder == DEKatalog->text())
+    if (folder == ui->DEKatalog->text())
         checkFolderAgain();
     else
-        DEKatalog->setText(folder);
+        ui->DEKatalog->setText(folder);
 }
 
 void TFParametry::checkFolderAgain()
 {
-    FileListBox1->UpdateFileList();
-    DEKatalogChange(DEKatalog);
+    FileListBox1.refresh();
+    DEKatalogChange();
 }
 
-void TFParametry::FileListBox1Change(QObject *)
+void TFParametry::FileListBox1Change()
 {
-    ListBox1->clear();
-    ListBox1->addItems(FileListBox1->Items());
+    ui->ListBox1->clear();
+    ui->ListBox1->addItems(FileListBox1.items());
 }
 
-bool TFParametry::PoprawneZasoby(QString &Name, std::int16_t &Words, bool &TooManyWords)
+bool TFParametry::PoprawneZasoby(QString &Name, int &Words, bool &TooManyWords)
 {
     Name.clear();
     Words = 0;
     TooManyWords = false;
-    for (int i = 0; i < FileListBox1->count(); ++i) {
-        FileListBox1->setItemIndex(i);
-        const QString name = FileListBox1->item(FileListBox1->ItemIndex());
+    for (int i = 0; i < FileListBox1.count(); ++i) {
+        FileListBox1.setCurrentIndex(i);
+        const QString name = FileListBox1.fileName();
         const PictureNameCheck check = checkPictureName(name);
         if (check.fault != PictureNameCheck::None) {
             Name = name;
             TooManyWords = check.fault == PictureNameCheck::TooManyWords;
-            Words = std::int16_t(check.words);
+            Words = check.words;
             return false;
         }
     }
     return true;
 }
 
-void ReportBadName(bool TooManyWords, const QString &Name, std::int16_t Words)
+void TFParametry::ReportBadName(bool TooManyWords, const QString &Name, int Words)
 {
-    const bool halt = FParametry->HaltOnBadNames;
+    const bool halt = m_haltOnBadNames;
     if (!halt)
-        FParametry->BOK->setEnabled(false);
+        ui->BOK->setEnabled(false);
     QString text;
     if (TooManyWords)
         text = QStringLiteral("Znaleziono plik ze zbyt dużą liczbą słów w nazwie (") + QString::number(Words) +
-               QStringLiteral(", dozwolone jest ") + QString::number(TFParametry::MaxWords) + QStringLiteral(") :") +
-               kCrLf + kCrLf;
+               QStringLiteral(", dozwolone jest ") + QString::number(MaxWords) + QStringLiteral(") :") + kCrLf +
+               kCrLf;
     else
         text = QStringLiteral("Wykryto podwójne spacje w jednej z nazw plików :\r\n\r\n");
     text += Name + kCrLf + kCrLf;
@@ -290,9 +360,9 @@ void ReportBadName(bool TooManyWords, const QString &Name, std::int16_t Words)
     else
         text += QStringLiteral("Zmień katalog na inny lub popraw nazwę i PONOWNIE wybierz katalog.") + kCrLf +
                 QStringLiteral("Pamiętaj o ewentualnym poprawieniu nazwy pliku WAV stowarzyszonego z błędnym plikiem!");
-    zd::platform().messageBox(text, QStringLiteral("Zdaniomat"), zd::MessageIcon::Stop);
+    platform().messageBox(text, QStringLiteral("Zdaniomat"), MessageIcon::Stop);
     if (halt)
-        FParametry->HaltProgram();
+        HaltProgram();
 }
 
 // ---------------------------------------------------------------------------
@@ -300,183 +370,161 @@ void ReportBadName(bool TooManyWords, const QString &Name, std::int16_t Words)
 
 void TFParametry::ApplyDefaults()
 {
-    // 1. The working directory's "Zasoby". When the edit shows it already
-    //    and it was refused, it is checked again: OK must stay disabled
-    //    unless it has been put right meanwhile.
-    const QString folder = defaultFolder();
-    if (DEKatalog->text() != folder)
-        DEKatalog->setText(folder);
+    // The working directory's "Zasoby". When the edit shows it already and
+    // it was refused, it is checked again: OK must stay disabled unless it
+    // has been put right meanwhile.
+    const QString folder = defaultLibraryFolder();
+    if (ui->DEKatalog->text() != folder)
+        ui->DEKatalog->setText(folder);
     else if (m_folderRejected)
         checkFolderAgain();
     if (m_halted)
         return;
-    // 2.
-    CBNoGlos->setChecked(false);
-    CBNoObraz->setChecked(false);
-    CBPodpGlos->setChecked(true);
-    CBPodpPismo->setChecked(true);
-    CBPomin->setChecked(true);
-    // 3.
-    EPoziom->setText(QStringLiteral("6"));
-    // 4.
-    CBGrid->setChecked(true);
-    CBBeep->setChecked(true);
-    RBRed->setChecked(true);
-    CBNoRepeat->setChecked(true);
-    // 5.
-    if (QFileInfo(TriumphSound).isFile()) {
-        RBOkrzyk->setChecked(true);
-        FOperacje->RewardSound = TriumphSound;
-    } else {
-        RBOklaski->setChecked(true);
-        FOperacje->RewardSound = applauseSound();
+
+    // Each control is set in this order, running its handlers.
+    const OptionValues &d = Options::defaults();
+    ui->CBNoGlos->setChecked(d.muteSentences);
+    ui->CBNoObraz->setChecked(d.hidePicture);
+    ui->CBPodpGlos->setChecked(d.voiceHint);
+    ui->CBPodpPismo->setChecked(d.textHint);
+    ui->CBPomin->setChecked(d.allowSkip);
+    ui->EPoziom->setText(QString::number(d.skipThreshold));
+    ui->CBGrid->setChecked(d.snapToLine);
+    ui->CBBeep->setChecked(d.snapBeep);
+    for (const auto &[button, colour] : hoverColourButtons()) {
+        if (colour == d.hoverColour)
+            button->setChecked(true);
     }
-    // 6. Never over a refused folder.
-    BOK->setEnabled(!m_folderRejected);
-    // 7.
-    RBMedium->setChecked(true);
-    RBDefault->setChecked(true);
-    // 8.
-    FOperacje->WrongSound = wrongSound();
+    ui->CBNoRepeat->setChecked(d.noRepeat);
+
+    // The reward: the system's triumph sound where there is one, else the
+    // applause.
+    if (d.reward == Reward::Triumph && QFileInfo(TriumphSound).isFile()) {
+        ui->RBOkrzyk->setChecked(true);
+        m_options.setRewardSound(TriumphSound);
+    } else if (d.reward == Reward::None) {
+        ui->RBNoAward->setChecked(true);
+    } else {
+        ui->RBOklaski->setChecked(true);
+        m_options.setRewardSound(applauseSoundPath());
+    }
+    // Never OK over a refused folder.
+    ui->BOK->setEnabled(!m_folderRejected);
+
+    for (const auto &[button, size] : letterSizeButtons()) {
+        if (size == d.letterSize)
+            button->setChecked(true);
+    }
+    for (const auto &[button, typeface] : typefaceButtons()) {
+        if (typeface == d.typeface)
+            button->setChecked(true);
+    }
+    m_options.setWrongSound(wrongSoundPath());
 }
 
-void TFParametry::BDomyslneClick(QObject *) { ApplyDefaults(); }
+void TFParametry::BDomyslneClick() { ApplyDefaults(); }
 
-void TFParametry::BOKClick(QObject *Sender)
+void TFParametry::commitHoverColour()
 {
-    if (RBBlack->isChecked())
-        FOperacje->DragColor = clBlack;
-    if (RBGreen->isChecked())
-        FOperacje->DragColor = clGreen;
-    if (RBBlue->isChecked())
-        FOperacje->DragColor = clBlue;
-    if (RBMaroon->isChecked())
-        FOperacje->DragColor = clMaroon;
-    if (RBRed->isChecked())
-        FOperacje->DragColor = clRed;
-    if (FolderChanged)
-        FOperacje->BDalejClick(Sender);
+    for (const auto &[button, colour] : hoverColourButtons()) {
+        if (button->isChecked())
+            m_options.setHoverColour(colour);
+    }
+}
+
+void TFParametry::BOKClick()
+{
+    // The hover colour chosen takes effect now.
+    commitHoverColour();
+    if (m_folderChanged)
+        emit newExerciseWanted();
     m_closeAllowed = true;
     close();
 }
 
-void TFParametry::BPlusClick(QObject *)
+void TFParametry::BPlusClick()
 {
-    const int n = EPoziom->text().toInt();
+    const int n = ui->EPoziom->text().toInt();
     if (n < 18) {
-        EPoziom->setText(QString::number(n + 1));
-        if (CBPomin->isChecked())
-            UpdateSkipButton();
+        ui->EPoziom->setText(QString::number(n + 1));
+        if (ui->CBPomin->isChecked())
+            emit skipThresholdStepped();
     }
 }
 
-void TFParametry::BMinusClick(QObject *)
+void TFParametry::BMinusClick()
 {
-    const int n = EPoziom->text().toInt();
+    const int n = ui->EPoziom->text().toInt();
     if (n > 1) {
-        EPoziom->setText(QString::number(n - 1));
-        if (CBPomin->isChecked())
-            UpdateSkipButton();
+        ui->EPoziom->setText(QString::number(n - 1));
+        if (ui->CBPomin->isChecked())
+            emit skipThresholdStepped();
     }
 }
 
-void TFParametry::UpdateSkipButton()
-{
-    FOperacje->BPomin->setVisible(FOperacje->WordCount >= EPoziom->text().toInt());
-}
+void TFParametry::CBNoObrazChange() { m_options.setHidePicture(ui->CBNoObraz->isChecked()); }
+void TFParametry::CBPodpGlosChange() { m_options.setVoiceHint(ui->CBPodpGlos->isChecked()); }
+void TFParametry::CBPodpPismoChange() { m_options.setTextHint(ui->CBPodpPismo->isChecked()); }
+void TFParametry::CBPominChange() { m_options.setAllowSkip(ui->CBPomin->isChecked()); }
 
-void TFParametry::CBNoObrazChange(QObject *) { FOperacje->Image1->setVisible(!CBNoObraz->isChecked()); }
-void TFParametry::CBPodpGlosChange(QObject *) { FOperacje->BGraj->setVisible(CBPodpGlos->isChecked()); }
-void TFParametry::CBPodpPismoChange(QObject *) { FOperacje->BPodpowiedz->setVisible(CBPodpPismo->isChecked()); }
-void TFParametry::CBPominChange(QObject *) { FOperacje->BPomin->setVisible(CBPomin->isChecked()); }
-
-void TFParametry::RBSmallClick(QObject *Sender)
+void TFParametry::RBSmallClick(QAbstractButton *Sender)
 {
-    TFOperacje *const op = FOperacje;
-    int points = 26;
-    int edge = op->StripBaseHeight + 20;
-    int h = 42;
-    if (Sender == RBSmall) {
-        points = 22;
-        edge = op->StripBaseHeight;
-        h = 35;
-    } else if (Sender == RBBig) {
-        points = 30;
-        edge = op->StripBaseHeight + 40;
-        h = 48;
-    }
-    // 1, 2. The side edges, and the bottom edge below them; the top edge stays.
-    op->ll->resize(op->ll->width(), edge);
-    op->lp->resize(op->lp->width(), op->ll->height());
-    op->ld->move(op->ld->x(), op->ll->y() + op->ll->height());
-    // 3.
-    QFont sample = LLitera->font();
-    sample.setPointSize(points);
-    LLitera->setFont(sample);
+    LetterSize size = LetterSize::Medium;
+    if (Sender == ui->RBSmall)
+        size = LetterSize::Small;
+    else if (Sender == ui->RBBig)
+        size = LetterSize::Big;
+    // The sample word in the window, then the exercise's words and strip.
+    QFont sample = ui->LLitera->font();
+    sample.setPointSize(letterSizeLayout(size, 0).points);
+    ui->LLitera->setFont(sample);
     fitSample();
-    for (int i = 1; i <= 20; ++i) {
-        TEtykieta *label = op->wordLabel(i);
-        QFont f = label->font();
-        f.setPointSize(points);
-        label->setFont(f);
-    }
-    // 4. The snap line: a label h pixels high stands centred in the strip.
-    op->ltrim->move(op->ltrim->x(), op->lg->y() + (op->lp->height() - h) / 2);
-    // 5. The words in the strip move to it.
-    for (int i = 1; i <= 20; ++i) {
-        TEtykieta *label = op->wordLabel(i);
-        if (op->InStrip(label))
-            label->move(label->x(), op->ltrim->y());
-    }
-    // 6, 7.
-    if (op->Solved)
-        op->FitSentenceLabel();
-    op->AdjustWordLabels();
+    emit letterSizeChosen(size);
 }
 
-void TFParametry::RBDefaultChange(QObject *Sender)
+void TFParametry::RBDefaultChange(QAbstractButton *Sender)
 {
-    TFOperacje *const op = FOperacje;
     // "Domyślna" is the desktop's default font, as Qt has it.
     QString family = QApplication::font().family();
-    if (Sender == RBArial)
+    if (Sender == ui->RBArial)
         family = QStringLiteral("Arial");
-    else if (Sender == RBArialBlack)
+    else if (Sender == ui->RBArialBlack)
         family = QStringLiteral("Arial Black");
-    else if (Sender == RBCenturyGothic)
+    else if (Sender == ui->RBCenturyGothic)
         family = QStringLiteral("Century Gothic");
-    else if (Sender == RBVerdana)
+    else if (Sender == ui->RBVerdana)
         family = QStringLiteral("Verdana");
-    QFont sample = LLitera->font();
+    QFont sample = ui->LLitera->font();
     sample.setFamily(family);
-    LLitera->setFont(sample);
+    ui->LLitera->setFont(sample);
     fitSample();
-    for (int i = 1; i <= 20; ++i) {
-        TEtykieta *label = op->wordLabel(i);
-        QFont f = label->font();
-        f.setFamily(family);
-        label->setFont(f);
-    }
-    if (op->Solved)
-        op->FitSentenceLabel();
-    op->AdjustWordLabels();
+    emit typefaceChosen(family);
 }
 
-void TFParametry::RBOklaskiMouseUp(QObject *, Qt::MouseButton, Qt::MouseButtons, int, int)
+void TFParametry::applyFirstShowing()
 {
-    if (RBOklaski->isChecked())
-        FOperacje->RewardSound = applauseSound();
+    commitHoverColour();
+    RBSmallClick(ui->RBMedium);
+    RBDefaultChange(ui->RBDefault);
 }
 
-void TFParametry::RBOkrzykMouseUp(QObject *, Qt::MouseButton, Qt::MouseButtons, int, int)
+void TFParametry::RBOklaskiMouseUp()
+{
+    if (ui->RBOklaski->isChecked())
+        m_options.setRewardSound(applauseSoundPath());
+}
+
+void TFParametry::RBOkrzykMouseUp()
 {
     const bool present = QFileInfo(TriumphSound).isFile();
-    if (RBOkrzyk->isChecked() && !present) {
-        zd::platform().errorDialog(QStringLiteral("Nie mogę znaleźć odpowiednigo pliku na tym komputerze!"));
-        RBOklaski->setChecked(true);
+    if (ui->RBOkrzyk->isChecked() && !present) {
+        platform().errorDialog(QStringLiteral("Nie mogę znaleźć odpowiednigo pliku na tym komputerze!"));
+        ui->RBOklaski->setChecked(true);
         // The reward played is the one shown.
-        RBOklaskiMouseUp(RBOklaski, Qt::LeftButton, Qt::NoButton, 0, 0);
+        RBOklaskiMouseUp();
     }
-    if (RBOkrzyk->isChecked() && present)
-        FOperacje->RewardSound = TriumphSound;
+    if (ui->RBOkrzyk->isChecked() && present)
+        m_options.setRewardSound(TriumphSound);
 }
+
+}  // namespace zd

@@ -2,108 +2,160 @@
 // The settings window: every option of the program, and the picture
 // library folder with its check.
 //
-// The options are the states of the window's own controls; the exercise
-// window reads them when it needs them. Setting a check box or a radio
-// button from code runs the same handlers as a user's change: a check box
-// its change handler; a radio button that becomes selected its change
-// handler and then its click handler, the one that loses the selection its
-// change handler only (first the one that loses it, then the new one).
-
-#include "ui_u_parametry.h"
+// Each control writes its option into the shared options object as soon as
+// it changes. Setting a check box or a radio button from code runs the same
+// handlers as a user's change: a check box its change handler; a radio
+// button that becomes selected its change handler and then its click
+// handler, the one that loses the selection its change handler only (first
+// the one that loses it, then the new one). What the exercise window must
+// do in answer (restyle the words, a new exercise) it is asked through this
+// window's signals.
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 
-#include <cstdint>
+#include <array>
+#include <memory>
+#include <utility>
 
 #include "nazwy.h"
-#include "tfilelistbox.h"
+#include "options.h"
 
+class QAbstractButton;
+class QRadioButton;
 class QCloseEvent;
 class QShowEvent;
 
-class TFParametry : public QDialog, public Ui::TFParametry {
+namespace Ui {
+class TFParametry;
+}
+
+namespace zd {
+
+class PictureList;
+
+class TFParametry : public QDialog {
     Q_OBJECT
 public:
-    // Create the exercise window first: this window writes into it.
-    explicit TFParametry(QWidget *parent = nullptr);
+    // Creating the window checks the working directory's "Zasoby" and
+    // applies the defaults; a missing or badly named library ends the
+    // program here. The options and the picture list are shared and
+    // outlive the window.
+    TFParametry(Options &options, PictureList &pictures, QWidget *parent = nullptr);
     ~TFParametry() override;
 
-    // ---- window events ----
-    void FormCreate(QObject *Sender);
-    void FormShow(QObject *Sender);
-
-    // ---- the picture library folder ----
-    TFileListBox *FileListBox1 = nullptr;  // the picture list (never shown)
-    void DEKatalogChange(QObject *Sender);
-    // The folder edit's button: the folder dialog. A folder chosen there is
-    // checked even when the edit already shows it (its files may have been
-    // put right meanwhile).
-    void DEKatalogButtonClick(QObject *Sender);
-    void FileListBox1Change(QObject *Sender);
-    bool PoprawneZasoby(QString &Name, std::int16_t &Words, bool &TooManyWords);
-    bool FolderChanged = false;    // a folder was checked since the window was last shown
-    bool HaltOnBadNames = true;    // until the window is first shown, a bad name ends the program
-    bool FirstFolderCheck = true;  // until a folder is accepted, a folder without pictures ends it
     static constexpr int MaxWords = MaxSentenceWords;  // words of a sentence, one word label each
 
-    // Ends the program after a fault that leaves it nothing to show. The
-    // checks return at once after it.
-    void HaltProgram();
-    bool Halted() const { return m_halted; }
+    // Checks the names of the picture list, each made current in turn.
+    // False at the first name that breaks the rules, with that name, its
+    // word count and whether it has too many words (else two spaces).
+    bool PoprawneZasoby(QString &Name, int &Words, bool &TooManyWords);
 
-    // ---- options ----
-    void ApplyDefaults();
-    void BDomyslneClick(QObject *Sender);
-    void BOKClick(QObject *Sender);
-    void BPlusClick(QObject *Sender);
-    void BMinusClick(QObject *Sender);
-    void UpdateSkipButton();
-    void CBNoObrazChange(QObject *Sender);
-    void CBPodpGlosChange(QObject *Sender);
-    void CBPodpPismoChange(QObject *Sender);
-    void CBPominChange(QObject *Sender);
-    void RBSmallClick(QObject *Sender);     // letter size: RBSmall, RBMedium or RBBig
-    void RBDefaultChange(QObject *Sender);  // typeface: one of the five typeface buttons
-    // The reward choice, run when a press on the button ends (mouse button
-    // released, or a key that selects it), with the selection as it is then.
-    void RBOklaskiMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y);
-    void RBOkrzykMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y);
+    // ---- for looking on (tests) ----
+    // A folder was checked since the window was last shown.
+    bool folderChanged() const { return m_folderChanged; }
+    // Until the window is first shown, a bad name ends the program.
+    bool haltOnBadNames() const { return m_haltOnBadNames; }
+    // Until a folder is accepted, a folder without pictures ends it.
+    bool firstFolderCheck() const { return m_firstFolderCheck; }
+    // The program was ended by a fault of the library.
+    bool halted() const { return m_halted; }
 
     // The system's sound of triumph, the reward of "okrzyk 'tryumfu'" where
-    // it exists. Tests point it elsewhere.
+    // it exists. Tests point it elsewhere before creating the window.
     static QString TriumphSound;
 
-    // The working directory's "Zasoby", its applause and its wrong-answer sound.
-    static QString defaultFolder();
-    static QString applauseSound();
-    static QString wrongSound();
+public slots:
+    // Opens the window modally with its top-left corner at `at`.
+    void openAt(QPoint at);
+    // The first exercise is shown: the hover colour selected takes effect,
+    // and the words take the medium letter size and the default typeface,
+    // whatever the buttons show.
+    void applyFirstShowing();
+    // The program is ending: the window closes with it.
+    void closeWithProgram();
+    // Escape and the like: OK is the only way out.
+    void reject() override {}
+
+signals:
+    // A letter size was applied (the button's click handler ran).
+    void letterSizeChosen(zd::LetterSize size);
+    // A typeface button changed: the family of that button is applied,
+    // also for the button losing the selection.
+    void typefaceChosen(const QString &family);
+    // "+" or "-" changed the skip threshold while skipping is allowed.
+    void skipThresholdStepped();
+    // OK after a folder was checked: a new exercise from the new list.
+    void newExerciseWanted();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
-public slots:
-    // Escape and the like: OK is the only way out.
-    void reject() override {}
+private slots:
+    // ---- window events ----
+    void FormCreate();
+    void FormShow();
+
+    // ---- the picture library folder ----
+    void DEKatalogChange();
+    // The folder edit's button: the folder dialog. A folder chosen there is
+    // checked even when the edit already shows it (its files may have been
+    // put right meanwhile).
+    void DEKatalogButtonClick();
+    void FileListBox1Change();
+
+    // ---- options ----
+    void BDomyslneClick();
+    void BOKClick();
+    void BPlusClick();
+    void BMinusClick();
+    void CBNoObrazChange();
+    void CBPodpGlosChange();
+    void CBPodpPismoChange();
+    void CBPominChange();
+    void RBSmallClick(QAbstractButton *Sender);     // letter size: RBSmall, RBMedium or RBBig
+    void RBDefaultChange(QAbstractButton *Sender);  // typeface: one of the five typeface buttons
+    // The reward choice, run when a press on the button ends (mouse button
+    // released, or a key that selects it), with the selection as it is then.
+    void RBOklaskiMouseUp();
+    void RBOkrzykMouseUp();
 
 private:
+    void ApplyDefaults();
+    // The hover colour selected becomes the one the words take.
+    void commitHoverColour();
+    // Ends the program after a fault that leaves it nothing to show. The
+    // checks return at once after it.
+    void HaltProgram();
+    // Reports a picture name that breaks the library rules; ends the program
+    // while bad names are fatal.
+    void ReportBadName(bool TooManyWords, const QString &Name, int Words);
+
     void applyDesignFonts();
     void fitCaptions();
     void fitSample();
     void showCount();  // LCount := the picture count
     void wireHandlers();
+    void readOptionsFromControls();
+    // The radio buttons of each choice, with the value each stands for.
+    std::array<std::pair<QRadioButton *, HoverColour>, 5> hoverColourButtons() const;
+    std::array<std::pair<QRadioButton *, Typeface>, 5> typefaceButtons() const;
+    std::array<std::pair<QRadioButton *, LetterSize>, 3> letterSizeButtons() const;
+    std::array<std::pair<QRadioButton *, Reward>, 3> rewardButtons() const;
     void checkFolderAgain();
 
+    std::unique_ptr<Ui::TFParametry> ui;
+    Options &m_options;
+    PictureList &FileListBox1;  // the picture list (never shown)
+
+    bool m_folderChanged = false;
+    bool m_haltOnBadNames = true;
+    bool m_firstFolderCheck = true;
     bool m_folderRejected = false;  // the picture list holds a folder the check refused
     bool m_closeAllowed = false;    // the program itself is closing the window
     bool m_halted = false;
 };
 
-// Reports a picture name that breaks the library rules; ends the program
-// while bad names are fatal.
-void ReportBadName(bool TooManyWords, const QString &Name, std::int16_t Words);
-
-// The one settings window.
-extern TFParametry *FParametry;
+}  // namespace zd

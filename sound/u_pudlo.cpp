@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+namespace zd {
+
 namespace {
 
 const QString kCopyName = QStringLiteral("kopia_ansii.wav");
@@ -80,18 +82,18 @@ void TMediaPlayerSki::Play()
 
 void TMediaPlayerSki::PlayNow()
 {
-    TempCopyPath = QDir(zd::tempFolder()).filePath(kCopyName);
+    TempCopyPath = QDir(tempFolder()).filePath(kCopyName);
 
     bool played = false;
     if (replaceWithCopy(FileName, TempCopyPath)) {
-        if (std::optional<zd::Sound> sound = zd::loadSound(TempCopyPath)) {
+        if (std::optional<Sound> sound = loadSound(TempCopyPath)) {
             sound->name = FileName;  // what was asked for, not the copy's name
-            zd::platform().voice(0).play(*sound);
+            platform().voice(0).play(*sound);
             played = true;
         }
     }
     if (!played)
-        zd::messageBeep();
+        messageBeep();
 
     m_delayedPending = false;
     if (m_delayTimer)
@@ -109,8 +111,6 @@ void TMediaPlayerSki::DelayTick()
     if (m_delayTimer)
         m_delayTimer->setEnabled(false);
 }
-
-namespace zd {
 
 void messageBeep()
 {

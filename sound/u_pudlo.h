@@ -7,8 +7,8 @@
 #include <QString>
 
 namespace zd {
+
 class TTimer;
-}
 
 class TMediaPlayerSki {
 public:
@@ -20,7 +20,8 @@ public:
 
     // The exercise window's delay timer; the player switches it on for a
     // delayed play and off after every play.
-    void setDelayTimer(zd::TTimer *timer) { m_delayTimer = timer; }
+    void setDelayTimer(TTimer *timer) { m_delayTimer = timer; }
+    TTimer *delayTimer() const { return m_delayTimer; }
 
     void Play();
     void PlayNow();
@@ -28,11 +29,10 @@ public:
     void DelayTick();
 
 private:
-    zd::TTimer *m_delayTimer = nullptr;
+    TTimer *m_delayTimer = nullptr;
     bool m_delayedPending = false;
 };
 
-namespace zd {
 // The short system beep (a built-in tone on its own voice).
 void messageBeep();
 // The folder of the temporary copy: "TEMP" when set, else the system's temporary folder.

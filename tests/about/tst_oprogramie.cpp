@@ -3,13 +3,20 @@
 // guide, with a failure reported while the window stays open.
 
 #include "fake_platform.h"
+#include "okna.h"
 #include "przewodnik.h"
 #include "u_oprogramie.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
 
+using namespace zd;
+using zd::test::control;
 using zd::test::FakePlatformScope;
 
 namespace {
@@ -30,8 +37,20 @@ void catchAboutLog(QtMsgType type, const QMessageLogContext &context, const QStr
 
 QStringList memoLines(const TFOprogramie &w)
 {
-    return w.Memo1->toPlainText().split(QLatin1Char('\n'));
+    return control<QPlainTextEdit>(&w, "Memo1")->toPlainText().split(QLatin1Char('\n'));
 }
+
+// The working directory changed for the object's lifetime.
+class WorkingDir {
+public:
+    explicit WorkingDir(const QString &path) : m_old(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~WorkingDir() { QDir::setCurrent(m_old); }
+    WorkingDir(const WorkingDir &) = delete;
+    WorkingDir &operator=(const WorkingDir &) = delete;
+
+private:
+    QString m_old;
+};
 
 // Shows `dialog` modally, runs `during` once its own loop runs, then
 // presses its OK button. False when OK did not end the modal showing (the
@@ -41,7 +60,7 @@ bool runModal(TFOprogramie &dialog, const std::function<void()> &during)
     bool closedByOk = false;
     QTimer::singleShot(0, &dialog, [&] {
         during();
-        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
         closedByOk = dialog.isHidden();
         if (!closedByOk)
             dialog.reject();
@@ -81,15 +100,39 @@ private slots:
 
     void designOfTheWindow()
     {
+        {
+            // The about window made over the exercise window is the
+            // program's about window: the one the exercise window's menu
+            // opens. (Making the program's windows needs a "Zasoby" with a
+            // picture in the working directory.)
+            QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("Zasoby")));
+            QFile picture(tmp.filePath(QStringLiteral("Zasoby/Ala ma kota.jpg")));
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.close();
+            WorkingDir wd(tmp.path());
+            zd::test::Windows windows;
+            windows.createAll();
+            QVERIFY(fake->messages.isEmpty());
+            QWidget *opened = nullptr;
+            QTimer::singleShot(0, windows.about, [&] {
+                opened = QApplication::activeModalWidget();
+                control<QPushButton>(windows.about, "Button1")->click();
+            });
+            control<QAction>(windows.op.get(), "OProgramie")->trigger();
+            QCOMPARE(opened, static_cast<QWidget *>(windows.about));
+        }
         TFOprogramie w;
-        QCOMPARE(FOprogramie, &w);
+        auto *memo = control<QPlainTextEdit>(&w, "Memo1");
+        auto *image = control<QLabel>(&w, "Image1");
+        auto *link = control<QLabel>(&w, "LWebLink");
+        auto *ok = control<QPushButton>(&w, "Button1");
         QCOMPARE(w.windowTitle(), QStringLiteral("  O programie..."));
         QCOMPARE(w.size(), QSize(671, 505));
-        QCOMPARE(w.Memo1->geometry(), QRect(24, 8, 616, 328));
-        QCOMPARE(w.Image1->geometry(), QRect(298, 351, 70, 68));
-        QCOMPARE(w.LWebLink->geometry(), QRect(274, 425, 115, 23));
-        QCOMPARE(w.Button1->geometry(), QRect(276, 466, 111, 28));
-        QVERIFY(w.Memo1->isReadOnly());
+        QCOMPARE(memo->geometry(), QRect(24, 8, 616, 328));
+        QCOMPARE(image->geometry(), QRect(298, 351, 70, 68));
+        QCOMPARE(link->geometry(), QRect(274, 425, 115, 23));
+        QCOMPARE(ok->geometry(), QRect(276, 466, 111, 28));
+        QVERIFY(memo->isReadOnly());
 
         const QStringList lines = memoLines(w);
         QCOMPARE(lines.size(), 18);
@@ -102,24 +145,24 @@ private slots:
         for (int n : {3, 12, 13, 14, 18})
             QVERIFY2(!lines[n - 1].trimmed().isEmpty(), qPrintable(QStringLiteral("line %1 has text").arg(n)));
 
-        QCOMPARE(w.Memo1->font().family(), QStringLiteral("Tahoma"));
-        QCOMPARE(w.Memo1->font().pixelSize(), 13);
-        QCOMPARE(w.Memo1->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(w.LWebLink->font().pixelSize(), 19);
-        QVERIFY(w.LWebLink->font().underline());
-        QCOMPARE(w.LWebLink->palette().color(QPalette::WindowText), QColor(Qt::blue));
-        QVERIFY(!w.LWebLink->text().isEmpty());
-        QCOMPARE(w.Button1->text(), QStringLiteral("OK"));
-        QVERIFY(w.Button1->font().bold());
-        QCOMPARE(w.Button1->font().pixelSize(), 11);
-        QCOMPARE(w.Button1->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(memo->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(memo->font().pixelSize(), 13);
+        QCOMPARE(memo->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(link->font().pixelSize(), 19);
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QVERIFY(!link->text().isEmpty());
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QVERIFY(ok->font().bold());
+        QCOMPARE(ok->font().pixelSize(), 11);
+        QCOMPARE(ok->font().family(), QStringLiteral("MS Sans Serif"));
         // OK comes first in the tab order: it has the focus when the window
         // opens, and Tab goes on to the text.
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Button1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ok));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Memo1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(memo));
     }
 
     // The logo is a 150 x 150 palette picture among the program's
@@ -131,9 +174,10 @@ private slots:
         QCOMPARE(stored.format(), QImage::Format_Indexed8);
         QVERIFY(stored.colorCount() <= 256);
         TFOprogramie w;
-        QCOMPARE(w.Image1->pixmap().size(), QSize(68, 68));
-        QVERIFY(w.Image1->alignment() & Qt::AlignTop);
-        QVERIFY(w.Image1->alignment() & Qt::AlignLeft);
+        auto *image = control<QLabel>(&w, "Image1");
+        QCOMPARE(image->pixmap().size(), QSize(68, 68));
+        QVERIFY(image->alignment() & Qt::AlignTop);
+        QVERIFY(image->alignment() & Qt::AlignLeft);
     }
 
     // At every showing the window stands 8 right of and 37 below the
@@ -176,7 +220,7 @@ private slots:
     {
         QFETCH(QString, control);
         TFOprogramie w;
-        w.GuidePath = guide;
+        w.setGuidePath(guide);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QWidget *target = w.findChild<QWidget *>(control);
@@ -207,13 +251,13 @@ private slots:
         QFETCH(bool, guideMissing);
         QFETCH(int, opened);
         TFOprogramie w;
-        w.GuidePath = guideMissing ? tmp.filePath(QStringLiteral("brak/przewodnik.html")) : guide;
+        w.setGuidePath(guideMissing ? tmp.filePath(QStringLiteral("brak/przewodnik.html")) : guide);
         fake->openUrlResult = false;
         bool openAfterMessage = false;
         bool openAfterClick = false;
         fake->onMessage = [&](const zd::test::ShownMessage &) { openAfterMessage = !w.isHidden(); };
         QVERIFY(runModal(w, [&] {
-            QTest::mouseClick(w.LWebLink, Qt::LeftButton);
+            QTest::mouseClick(control<QLabel>(&w, "LWebLink"), Qt::LeftButton);
             openAfterClick = !w.isHidden();
         }));
         fake->onMessage = nullptr;
@@ -256,7 +300,7 @@ private slots:
         QCOMPARE(zd::guideUrl(QStringLiteral("/opt/zd/share/zdaniomat/przewodnik.html")),
                  QUrl(QStringLiteral("file:///opt/zd/share/zdaniomat/przewodnik.html")));
         TFOprogramie w;
-        QCOMPARE(w.GuidePath, zd::guidePath(QCoreApplication::applicationDirPath()));
+        QCOMPARE(w.guidePath(), zd::guidePath(QCoreApplication::applicationDirPath()));
         QFile built(zd::guidePath(QStringLiteral(ZD_PROGRAM_DIR)));
         QVERIFY2(built.open(QIODevice::ReadOnly), qPrintable(built.fileName()));
         const QString page = QString::fromUtf8(built.readAll());

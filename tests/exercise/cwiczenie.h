@@ -5,8 +5,8 @@
 // program creates them, the window shown, and the picture's words dealt.
 // The mouse helpers drive the words through the window's real input path.
 
-#include "u_operacje.h"
-#include "u_parametry.h"
+#include "okna.h"
+#include "tetykieta.h"
 #include "test_sounds.h"
 
 #include <QDir>
@@ -36,15 +36,16 @@ public:
         writeShortWav(wrongSound);
         QDir::setCurrent(root.path());
 
-        // The windows in the program's order: the settings window writes
-        // into the exercise window.
-        w = std::make_unique<TFOperacje>();
-        new TFParametry(w.get());
-        FParametry->FileListBox1->setDirectory(folder);
-        FParametry->FileListBox1->setItemIndex(FParametry->FileListBox1->Items().indexOf(picture));
+        // The windows in the program's order, connected as the program
+        // connects them.
+        windows.createAll();
+        w = windows.op.get();
+        par = windows.par;
+        windows.pictures.setDirectory(folder);
+        windows.pictures.setCurrentIndex(windows.pictures.items().indexOf(picture));
 
         w->show();
-        exposed = QTest::qWaitForWindowExposed(w.get());
+        exposed = QTest::qWaitForWindowExposed(w);
 
         // The exercise as the start of every exercise leaves it: the
         // labels home and hidden, the words of the picture dealt, the
@@ -52,31 +53,37 @@ public:
         for (int n = 1; n <= 20; ++n) {
             TEtykieta *label = w->wordLabel(n);
             label->hide();
-            label->move(w->HomeLeft[n], w->HomeTop[n]);
+            label->move(w->homePlace(n));
         }
         applyMediumLetters();
-        w->DragColor = clRed;
-        w->RewardSound = rewardSound;
-        w->WrongSound = wrongSound;
-        w->Solved = false;
-        w->BDalej->setEnabled(false);
-        w->BPomin->setVisible(true);
-        w->BGraj->setVisible(false);
+        windows.options.setHoverColour(HoverColour::Red);
+        windows.options.setRewardSound(rewardSound);
+        windows.options.setWrongSound(wrongSound);
+        button("BDalej")->setEnabled(false);
+        button("BPomin")->setVisible(true);
+        button("BGraj")->setVisible(false);
         w->SentenceToLabels(picture);
     }
 
     ~Exercise()
     {
-        w.reset();
+        windows.op.reset();
         QDir::setCurrent(m_oldCurrent);
     }
 
     // The medium letter size, as the first showing applies it: the strip
     // grown for it and the snap line in its middle.
-    void applyMediumLetters() { FParametry->RBSmallClick(FParametry->RBMedium); }
+    void applyMediumLetters()
+    {
+        runHandler(par, "RBSmallClick", Q_ARG(QAbstractButton *, control<QRadioButton>(par, "RBMedium")));
+    }
 
-    // The label carrying word k of the sentence (1 ... WordCount).
-    TEtykieta *word(int k) const { return w->wordLabel(w->WordSlots[k]); }
+    // The label carrying word k of the sentence (1 ... the word count).
+    TEtykieta *word(int k) const { return w->wordLabel(w->round().labelForWord(k - 1)); }
+    // A button of the exercise window, by its name.
+    QPushButton *button(const char *name) const { return control<QPushButton>(w, name); }
+    // One of the strip's edges ("lg", "ld", "ll", "lp") or the snap line ("ltrim").
+    QWidget *shape(const char *name) const { return control<QWidget>(w, name); }
 
     QWindow *window() const { return w->windowHandle(); }
 
@@ -86,12 +93,12 @@ public:
     {
         for (int y = label->height() / 2; y < label->height(); y += 3) {
             for (int x = 4; x < label->width(); x += 3) {
-                const QPoint p = label->mapTo(w.get(), QPoint(x, y));
+                const QPoint p = label->mapTo(w, QPoint(x, y));
                 if (w->childAt(p) == label)
                     return p;
             }
         }
-        return label->mapTo(w.get(), QPoint(2, 2));
+        return label->mapTo(w, QPoint(2, 2));
     }
 
     // A drag with the mouse: press on the label, move by `delta` in
@@ -110,7 +117,7 @@ public:
     void dropAt(TEtykieta *label, QPoint topLeft) { drag(label, topLeft - label->pos()); }
 
     // A place in the strip for a word: `left`, a little below the strip's top edge.
-    QPoint inStrip(int left) const { return QPoint(left, w->lg->y() + 5); }
+    QPoint inStrip(int left) const { return QPoint(left, shape("lg")->y() + 5); }
 
     // The words of the sentence put into the strip in the given order of
     // word numbers, left to right, `gap` pixels apart.
@@ -126,7 +133,9 @@ public:
     QString folder;
     QString rewardSound;
     QString wrongSound;
-    std::unique_ptr<TFOperacje> w;
+    Windows windows;
+    TFOperacje *w = nullptr;
+    TFParametry *par = nullptr;
     bool exposed = false;
 
 private:

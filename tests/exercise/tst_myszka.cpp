@@ -7,6 +7,9 @@
 #include <QPointingDevice>
 #include <QtTest>
 
+using namespace zd;
+using namespace zd::test;
+
 using zd::test::Exercise;
 using zd::test::FakePlatformScope;
 
@@ -42,14 +45,14 @@ private slots:
         QVERIFY(e.exposed);
         TEtykieta *label = e.word(2);
         const QPoint before = label->pos();
-        const int stacking = e.w->centralwidget->children().indexOf(label);
+        const int stacking = control<QWidget>(*e.w, "centralwidget")->children().indexOf(label);
         const QPoint start = e.grabPoint(label);
         QTest::mouseMove(e.window(), start);
         const QColor colourBefore = label->fontColor();  // the hover colour by now
 
         QTest::mousePress(e.window(), Qt::LeftButton, {}, start);
         QCOMPARE(label->pos(), before);  // a press alone moves nothing
-        QCOMPARE(e.w->centralwidget->children().indexOf(label), stacking);  // nor raises the word
+        QCOMPARE(control<QWidget>(*e.w, "centralwidget")->children().indexOf(label), stacking);  // nor raises the word
         QCOMPARE(label->fontColor(), colourBefore);
         if (delta.isNull()) {
             // Out and back again: every step follows the pointer.
@@ -64,7 +67,13 @@ private slots:
         }
         QTest::mouseRelease(e.window(), Qt::LeftButton, {}, start + delta);
         QCOMPARE(label->pos(), before + delta);
-        QCOMPARE(e.w->LastCursorPos, e.window()->mapToGlobal(start + delta));
+        // The next drag follows its own press only: nothing of this drag's
+        // travel is left over.
+        const QPoint again = e.grabPoint(label);
+        QTest::mousePress(e.window(), Qt::LeftButton, {}, again);
+        QTest::mouseMove(e.window(), again + QPoint(7, 3));
+        QCOMPARE(label->pos(), before + delta + QPoint(7, 3));
+        QTest::mouseRelease(e.window(), Qt::LeftButton, {}, again + QPoint(7, 3));
     }
 
     void wordGoesPartlyOutOfTheWindow()
@@ -78,7 +87,7 @@ private slots:
         const QPoint target = label->pos() + (end - start);
         e.drag(label, end - start);
         QCOMPARE(label->pos(), target);
-        QVERIFY(label->x() + label->width() > e.w->centralwidget->width());
+        QVERIFY(label->x() + label->width() > control<QWidget>(*e.w, "centralwidget")->width());
     }
 
     void onlyTheLeftButtonDrags_data()
@@ -95,16 +104,16 @@ private slots:
         QVERIFY(e.exposed);
         // A word lying in the strip, above the snap line.
         TEtykieta *label = e.word(1);
-        FParametry->CBGrid->setChecked(false);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(false);
         e.dropAt(label, e.inStrip(200));
-        FParametry->CBGrid->setChecked(true);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(true);
         QCOMPARE(label->pos(), e.inStrip(200));
-        QVERIFY(label->y() != e.w->ltrim->y());
+        QVERIFY(label->y() != control<TShape>(*e.w, "ltrim")->y());
 
         e.drag(label, QPoint(120, -200), button);
         // The word did not follow, but the release dropped it: it snapped,
         // with a beep since other words are still outside.
-        QCOMPARE(label->pos(), QPoint(200, e.w->ltrim->y()));
+        QCOMPARE(label->pos(), QPoint(200, control<TShape>(*e.w, "ltrim")->y()));
         QCOMPARE(fake->beeps(), 1);
     }
 
@@ -130,26 +139,26 @@ private slots:
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
-        const int midY = (w.lg->y() + w.ld->y()) / 2 - 10;
+        const int midY = (control<TShape>(w, "lg")->y() + control<TShape>(w, "ld")->y()) / 2 - 10;
         const int midX = 300;
         const QMap<QString, QPoint> places{
-            {"left", {w.ll->x() - 10, midY}},        {"left-1", {w.ll->x() - 11, midY}},
-            {"right", {w.lp->x() - 10, midY}},       {"right+1", {w.lp->x() - 9, midY}},
-            {"top", {midX, w.lg->y() - 10}},         {"top-1", {midX, w.lg->y() - 11}},
-            {"bottom", {midX, w.ld->y() - 10}},      {"bottom+1", {midX, w.ld->y() - 9}},
+            {"left", {control<TShape>(w, "ll")->x() - 10, midY}},        {"left-1", {control<TShape>(w, "ll")->x() - 11, midY}},
+            {"right", {control<TShape>(w, "lp")->x() - 10, midY}},       {"right+1", {control<TShape>(w, "lp")->x() - 9, midY}},
+            {"top", {midX, control<TShape>(w, "lg")->y() - 10}},         {"top-1", {midX, control<TShape>(w, "lg")->y() - 11}},
+            {"bottom", {midX, control<TShape>(w, "ld")->y() - 10}},      {"bottom+1", {midX, control<TShape>(w, "ld")->y() - 9}},
         };
         const QPoint place = places.value(edge);
         TEtykieta *label = e.word(2);
         e.dropAt(label, place);
         if (snaps) {
-            QCOMPARE(label->pos(), QPoint(place.x(), w.ltrim->y()));
+            QCOMPARE(label->pos(), QPoint(place.x(), control<TShape>(w, "ltrim")->y()));
             QCOMPARE(fake->beeps(), 1);
         } else {
             QCOMPARE(label->pos(), place);
             QCOMPARE(fake->beeps(), 0);
         }
-        QVERIFY(!w.BDalej->isEnabled());
-        QVERIFY(!w.Solved);
+        QVERIFY(!control<QPushButton>(w, "BDalej")->isEnabled());
+        QVERIFY(!w.round().solved());
     }
 
     void snappingSwitchedOff_data()
@@ -172,12 +181,12 @@ private slots:
         QFETCH(int, beeps);
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
-        FParametry->CBGrid->setChecked(grid);
-        FParametry->CBBeep->setChecked(beep);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(grid);
+        control<QCheckBox>(e.par, "CBBeep")->setChecked(beep);
         TEtykieta *label = e.word(1);
         const QPoint place = e.inStrip(250) + QPoint(0, 7);
         e.dropAt(label, place);
-        QCOMPARE(label->pos(), snaps ? QPoint(place.x(), e.w->ltrim->y()) : place);
+        QCOMPARE(label->pos(), snaps ? QPoint(place.x(), control<TShape>(*e.w, "ltrim")->y()) : place);
         QCOMPARE(fake->beeps(), beeps);
     }
 
@@ -187,14 +196,14 @@ private slots:
         // still make a right answer.
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
-        FParametry->CBGrid->setChecked(false);
-        FParametry->CBBeep->setChecked(true);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(false);
+        control<QCheckBox>(e.par, "CBBeep")->setChecked(true);
         e.dropAt(e.word(1), e.inStrip(50) + QPoint(0, 3));
         e.dropAt(e.word(2), e.inStrip(250) + QPoint(0, 40));
-        QVERIFY(!e.w->Solved);
+        QVERIFY(!e.w->round().solved());
         e.dropAt(e.word(3), e.inStrip(450) + QPoint(0, 20));
         QCOMPARE(e.word(3)->pos(), e.inStrip(450) + QPoint(0, 20));
-        QVERIFY(e.w->Solved);
+        QVERIFY(e.w->round().solved());
         QCOMPARE(fake->beeps(), 1);  // the right-answer beep, no snap beeps
     }
 
@@ -209,7 +218,7 @@ private slots:
         // The last word, in a wrong place: it snaps, but the only signal
         // is the wrong-answer sound.
         e.dropAt(e.word(1), e.inStrip(600));
-        QCOMPARE(e.word(1)->y(), e.w->ltrim->y());
+        QCOMPARE(e.word(1)->y(), control<TShape>(*e.w, "ltrim")->y());
         QCOMPARE(fake->beeps(), 2);
         QCOMPARE(fake->soundVoice.names(), QStringList{e.wrongSound});
     }
@@ -222,16 +231,16 @@ private slots:
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
-        w.ltrim->move(w.ltrim->x(), w.ld->y() + 8);
-        FParametry->CBGrid->setChecked(false);
+        control<TShape>(w, "ltrim")->move(control<TShape>(w, "ltrim")->x(), control<TShape>(w, "ld")->y() + 8);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(false);
         e.dropAt(e.word(1), e.inStrip(60));
         e.dropAt(e.word(2), e.inStrip(260));
-        FParametry->CBGrid->setChecked(true);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(true);
         e.dropAt(e.word(3), e.inStrip(460));
-        QCOMPARE(e.word(3)->pos(), QPoint(460, w.ltrim->y()));
+        QCOMPARE(e.word(3)->pos(), QPoint(460, control<TShape>(w, "ltrim")->y()));
         QVERIFY(!w.InStrip(e.word(3)));
         QCOMPARE(fake->beeps(), 0);
-        QVERIFY(!w.Solved);
+        QVERIFY(!w.round().solved());
     }
 
     void clickInTheStripSnapsAgain()
@@ -239,18 +248,18 @@ private slots:
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
         TEtykieta *label = e.word(2);
-        FParametry->CBGrid->setChecked(false);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(false);
         e.dropAt(label, e.inStrip(400) + QPoint(0, 30));
-        FParametry->CBGrid->setChecked(true);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(true);
         QCOMPARE(fake->beeps(), 0);
 
         const QPoint p = e.grabPoint(label);
         QTest::mouseClick(e.window(), Qt::LeftButton, {}, p);
-        QCOMPARE(label->pos(), QPoint(400, e.w->ltrim->y()));
+        QCOMPARE(label->pos(), QPoint(400, control<TShape>(*e.w, "ltrim")->y()));
         QCOMPARE(fake->beeps(), 1);
         // Again: still in the strip, still other words outside.
         QTest::mouseClick(e.window(), Qt::LeftButton, {}, e.grabPoint(label));
-        QCOMPARE(label->pos(), QPoint(400, e.w->ltrim->y()));
+        QCOMPARE(label->pos(), QPoint(400, control<TShape>(*e.w, "ltrim")->y()));
         QCOMPARE(fake->beeps(), 2);
     }
 
@@ -260,29 +269,29 @@ private slots:
         QVERIFY(e.exposed);
         e.dropAt(e.word(1), e.inStrip(300));
         e.dropAt(e.word(2), e.inStrip(310));
-        QCOMPARE(e.word(1)->pos(), QPoint(300, e.w->ltrim->y()));
-        QCOMPARE(e.word(2)->pos(), QPoint(310, e.w->ltrim->y()));
-        QVERIFY(e.w->AllWordsInStrip());
-        QVERIFY(e.w->Solved);
+        QCOMPARE(e.word(1)->pos(), QPoint(300, control<TShape>(*e.w, "ltrim")->y()));
+        QCOMPARE(e.word(2)->pos(), QPoint(310, control<TShape>(*e.w, "ltrim")->y()));
+        QVERIFY(e.w->InStrip(e.word(1)) && e.w->InStrip(e.word(2)));
+        QVERIFY(e.w->round().solved());
     }
 
     void hoverColour_data()
     {
-        QTest::addColumn<TColor>("dragColor");
+        QTest::addColumn<HoverColour>("dragColor");
         QTest::addColumn<QColor>("shown");
-        QTest::newRow("red") << clRed << QColor(255, 0, 0);
-        QTest::newRow("blue") << clBlue << QColor(0, 0, 255);
-        QTest::newRow("maroon") << clMaroon << QColor(128, 0, 0);
-        QTest::newRow("green") << clGreen << QColor(0, 128, 0);
+        QTest::newRow("red") << HoverColour::Red << QColor(255, 0, 0);
+        QTest::newRow("blue") << HoverColour::Blue << QColor(0, 0, 255);
+        QTest::newRow("maroon") << HoverColour::Maroon << QColor(128, 0, 0);
+        QTest::newRow("green") << HoverColour::Green << QColor(0, 128, 0);
     }
 
     void hoverColour()
     {
-        QFETCH(TColor, dragColor);
+        QFETCH(HoverColour, dragColor);
         QFETCH(QColor, shown);
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
-        e.w->DragColor = dragColor;
+        e.windows.options.setHoverColour(dragColor);
         TEtykieta *label = e.word(1);
         const QColor normal = e.w->palette().color(QPalette::WindowText);
         QVERIFY(normal != shown);
@@ -334,7 +343,7 @@ private slots:
         QCOMPARE(label->pos(), target);
         QTest::touchEvent(e.window(), finger).release(0, end, e.window());
         // Lifting the finger drops the word: it snaps, with the snap beep.
-        QCOMPARE(label->pos(), QPoint(target.x(), e.w->ltrim->y()));
+        QCOMPARE(label->pos(), QPoint(target.x(), control<TShape>(*e.w, "ltrim")->y()));
         QCOMPARE(fake->beeps(), 1);
     }
 };

@@ -4,11 +4,13 @@
 
 #include "biblioteka.h"
 #include "fake_platform.h"
-#include "u_operacje.h"
-#include "u_parametry.h"
+#include "okna.h"
 #include "zdanie.h"
 
 #include <QtTest>
+
+using namespace zd;
+using namespace zd::test;
 
 #include <memory>
 
@@ -26,7 +28,9 @@ const QString kAllShownText = QString::fromUtf8(
 class TestObrazki : public QObject {
     Q_OBJECT
     FakePlatformScope fake;
-    std::unique_ptr<TFOperacje> w;
+    std::unique_ptr<Windows> win;
+    TFOperacje *w = nullptr;
+    TFParametry *par = nullptr;
     // The working directory of the tests, with the "Zasoby" that the
     // settings window accepts when it is created.
     std::unique_ptr<WorkingFolder> workDir;
@@ -34,20 +38,50 @@ class TestObrazki : public QObject {
     // The two windows as the program makes them.
     void makeWindows()
     {
-        w = std::make_unique<TFOperacje>();
-        new TFParametry(w.get());
+        win = std::make_unique<Windows>();
+        win->createAll();
+        w = win->op.get();
+        par = win->par;
     }
 
     // The folder is chosen in the settings window, which checks it.
-    static void useFolder(const QString &folder) { FParametry->DEKatalog->setText(folder); }
+    void useFolder(const QString &folder) { control<QLineEdit>(par, "DEKatalog")->setText(folder); }
 
-    static QString current() { return FParametry->FileListBox1->FileName(); }
+    QString current() const { return win->pictures.fileName(); }
+
+    // Solves the current sentence as the child does: its words put into the
+    // strip in order and the last drop judged. The reward's display that
+    // would follow is not waited for.
+    void solveCurrent()
+    {
+        const int top = control<TShape>(*w, "lg")->y() + 5;
+        int left = control<TShape>(*w, "ll")->x() + 20;
+        TEtykieta *last = nullptr;
+        for (int i = 0; i < w->round().wordCount(); ++i) {
+            last = w->wordLabel(w->round().labelForWord(i));
+            last->move(left, top);
+            left += last->width() + 20;
+        }
+        QVERIFY(last);
+        runHandler(*w, "Label1MouseUp", Q_ARG(zd::TEtykieta *, last));
+        QVERIFY(w->round().solved());
+        control<TTimer>(*w, "TimerOrderOk")->stop();
+    }
+
+    // The label of each word, in sentence order.
+    QList<int> labelsInOrder() const
+    {
+        QList<int> out;
+        for (int i = 0; i < w->round().wordCount(); ++i)
+            out << w->round().labelForWord(i);
+        return out;
+    }
 
     QStringList captionsInOrder() const
     {
         QStringList out;
-        for (int k = 1; k <= w->WordCount; ++k)
-            out << w->wordLabel(w->WordSlots[k])->text();
+        for (int k = 1; k <= w->round().wordCount(); ++k)
+            out << w->wordLabel(w->round().labelForWord(k - 1))->text();
         return out;
     }
 
@@ -59,22 +93,22 @@ class TestObrazki : public QObject {
     {
         QCOMPARE(captionsInOrder(), splitSentence(name));
         LabelSet carrying;
-        for (int k = 1; k <= w->WordCount; ++k)
-            carrying.set(w->WordSlots[k]);
+        for (int k = 1; k <= w->round().wordCount(); ++k)
+            carrying.set(w->round().labelForWord(k - 1));
         for (int n = 1; n <= 20; ++n) {
             TEtykieta *label = w->wordLabel(n);
             QCOMPARE(label->isHidden(), !carrying.test(n));
             if (afterReset && !carrying.test(n))
                 QVERIFY(label->text().isEmpty());
-            QVERIFY(label->x() <= w->HomeLeft[n]);
-            QVERIFY(label->y() == w->HomeTop[n] || (n == 1 && label->y() == w->HomeTop[n] + 5));
+            QVERIFY(label->x() <= w->homePlace(n).x());
+            QVERIFY(label->y() == w->homePlace(n).y() || (n == 1 && label->y() == w->homePlace(n).y() + 5));
             QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
         }
     }
 
     void checkPictureShown(const Library &lib)
     {
-        const QImage &shown = w->Image1->picture();
+        const QImage &shown = control<TImage>(*w, "Image1")->picture();
         QCOMPARE(shown.size(), QSize(385, 288));  // 160 x 120 at the largest size that fits
         QVERIFY2(sameColour(shown.pixelColor(shown.width() / 2, shown.height() / 2), lib.colourOf(current())),
                  "the picture shown is the one selected in the list");
@@ -88,7 +122,7 @@ private slots:
     }
     void cleanupTestCase() { workDir.reset(); }
     void init() { fake->clear(); }
-    void cleanup() { w.reset(); }
+    void cleanup() { win.reset(); }
 
     void firstShowingStartsTheFirstExercise()
     {
@@ -99,18 +133,17 @@ private slots:
         makeWindows();
         useFolder(lib.path());
         w->move(300, 200);
-        w->Solved = true;
         w->show();
 
         QCOMPARE(w->windowTitle(), QStringLiteral("Liczba obrazkow : 3"));
         QCOMPARE(w->pos(), QPoint(10, 10));
-        QVERIFY(FParametry->FileListBox1->ItemIndex() >= 0);
+        QVERIFY(win->pictures.currentIndex() >= 0);
         checkPictureShown(lib);
         checkWordsDealt(current(), false);
-        QCOMPARE(int(w->WordCount), int(splitSentence(current()).size()));
-        QCOMPARE(w->Solved, false);
-        QVERIFY(!w->BDalej->isEnabled());
-        QCOMPARE(w->WrongSound, QDir::currentPath() + QStringLiteral("/Zasoby/zle.wav"));
+        QCOMPARE(int(w->round().wordCount()), int(splitSentence(current()).size()));
+        QCOMPARE(w->round().solved(), false);
+        QVERIFY(!control<QPushButton>(*w, "BDalej")->isEnabled());
+        QCOMPARE(win->options.wrongSound(), QDir::currentPath() + QStringLiteral("/Zasoby/zle.wav"));
         QVERIFY(fake->messages.isEmpty());
         QVERIFY(fake->exitCodes.isEmpty());
     }
@@ -121,12 +154,12 @@ private slots:
         QTest::addColumn<bool>("writtenHint");
         QTest::addColumn<bool>("spokenHint");
         QTest::addColumn<QString>("colourButton");
-        QTest::addColumn<quint32>("dragColor");
-        QTest::newRow("defaults") << false << true << true << "RBRed" << quint32(clRed);
-        QTest::newRow("all the other way") << true << false << false << "RBGreen" << quint32(clGreen);
-        QTest::newRow("black") << false << true << false << "RBBlack" << quint32(clBlack);
-        QTest::newRow("blue") << false << false << true << "RBBlue" << quint32(clBlue);
-        QTest::newRow("maroon") << true << true << true << "RBMaroon" << quint32(clMaroon);
+        QTest::addColumn<HoverColour>("dragColor");
+        QTest::newRow("defaults") << false << true << true << "RBRed" << HoverColour::Red;
+        QTest::newRow("all the other way") << true << false << false << "RBGreen" << HoverColour::Green;
+        QTest::newRow("black") << false << true << false << "RBBlack" << HoverColour::Black;
+        QTest::newRow("blue") << false << false << true << "RBBlue" << HoverColour::Blue;
+        QTest::newRow("maroon") << true << true << true << "RBMaroon" << HoverColour::Maroon;
     }
 
     void firstShowingFollowsTheSettings()
@@ -135,22 +168,23 @@ private slots:
         QFETCH(bool, writtenHint);
         QFETCH(bool, spokenHint);
         QFETCH(QString, colourButton);
-        QFETCH(quint32, dragColor);
+        QFETCH(HoverColour, dragColor);
         Library lib;
         lib.addPicture(QStringLiteral("Kot.jpg"), Qt::gray);
         makeWindows();
         useFolder(lib.path());
-        FParametry->CBNoObraz->setChecked(noPicture);
-        FParametry->CBPodpPismo->setChecked(writtenHint);
-        FParametry->CBPodpGlos->setChecked(spokenHint);
-        FParametry->findChild<QRadioButton *>(colourButton)->setChecked(true);
-        w->DragColor = 0x123456;
+        control<QCheckBox>(par, "CBNoObraz")->setChecked(noPicture);
+        control<QCheckBox>(par, "CBPodpPismo")->setChecked(writtenHint);
+        control<QCheckBox>(par, "CBPodpGlos")->setChecked(spokenHint);
+        par->findChild<QRadioButton *>(colourButton)->setChecked(true);
+        // A colour other than the one selected, as if committed earlier.
+        win->options.setHoverColour(colourButton == QLatin1String("RBBlack") ? HoverColour::Green : HoverColour::Black);
         w->show();
 
-        QCOMPARE(w->Image1->isHidden(), noPicture);
-        QCOMPARE(w->BPodpowiedz->isHidden(), !writtenHint);
-        QCOMPARE(w->BGraj->isHidden(), !spokenHint);
-        QCOMPARE(quint32(w->DragColor), dragColor);
+        QCOMPARE(control<TImage>(*w, "Image1")->isHidden(), noPicture);
+        QCOMPARE(control<QPushButton>(*w, "BPodpowiedz")->isHidden(), !writtenHint);
+        QCOMPARE(control<QPushButton>(*w, "BGraj")->isHidden(), !spokenHint);
+        QCOMPARE(win->options.hoverColour(), dragColor);
     }
 
     void firstShowingAppliesMediumLettersAndDefaultTypeface()
@@ -159,9 +193,9 @@ private slots:
         lib.addPicture(QStringLiteral("Duży napis.jpg"), Qt::gray);
         makeWindows();
         useFolder(lib.path());
-        FParametry->RBBig->setChecked(true);
-        FParametry->RBVerdana->setChecked(true);
-        QCOMPARE(w->Label3->font().family(), QStringLiteral("Verdana"));  // applied at once
+        control<QRadioButton>(par, "RBBig")->setChecked(true);
+        control<QRadioButton>(par, "RBVerdana")->setChecked(true);
+        QCOMPARE(w->wordLabel(3)->font().family(), QStringLiteral("Verdana"));  // applied at once
         w->show();
         for (int n = 1; n <= 20; ++n) {
             QCOMPARE(w->wordLabel(n)->font().pointSize(), 26);
@@ -182,10 +216,10 @@ private slots:
             w->show();
             QStringList order{current()};
             for (int i = 1; i < 8; ++i) {
-                w->BDalejClick(w->BDalej);
+                runHandler(*w, "BDalejClick");
                 order << current();
             }
-            w.reset();
+            win.reset();
             return order;
         };
         const QStringList first = runOrder(1000);
@@ -216,8 +250,8 @@ private slots:
         lib.addRecording(QStringLiteral("Inny dźwięk.wav"));
         makeWindows();
         useFolder(lib.path());
-        FParametry->CBNoRepeat->setChecked(false);  // the one picture comes again
-        FParametry->CBNoGlos->setChecked(noSpeaking);
+        control<QCheckBox>(par, "CBNoRepeat")->setChecked(false);  // the one picture comes again
+        control<QCheckBox>(par, "CBNoGlos")->setChecked(noSpeaking);
         const QString expected = requested ? lib.filePath(QStringLiteral("Mała piłka.wav")) : QString();
 
         // The recording is asked for with a delay: it is heard at the delay
@@ -225,8 +259,8 @@ private slots:
         auto checkSpoken = [&] {
             QVERIFY(fake->soundVoice.names().isEmpty());
             if (requested) {
-                QCOMPARE(w->Player->FileName, expected);
-                QCOMPARE(w->Player->Delayed, true);
+                QCOMPARE(win->player.FileName, expected);
+                QCOMPARE(win->player.Delayed, true);
                 QTRY_COMPARE_WITH_TIMEOUT(fake->soundVoice.names(), QStringList{expected}, 5000);
             } else {
                 QTest::qWait(1000);  // longer than the delay
@@ -239,10 +273,10 @@ private slots:
         // The next exercise asks again, and shows the speak button again
         // unless speaking is off, in which case it is left as it was.
         fake->soundVoice.played.clear();
-        w->BGraj->setVisible(false);
-        w->BDalejClick(w->BDalej);
+        control<QPushButton>(*w, "BGraj")->setVisible(false);
+        runHandler(*w, "BDalejClick");
         checkSpoken();
-        QCOMPARE(w->BGraj->isHidden(), noSpeaking);
+        QCOMPARE(control<QPushButton>(*w, "BGraj")->isHidden(), noSpeaking);
         QVERIFY(fake->messages.isEmpty());
     }
 
@@ -253,32 +287,31 @@ private slots:
         lib.addPicture(QStringLiteral("Tata czyta długą gazetę.jpg"), Qt::blue);
         makeWindows();
         useFolder(lib.path());
-        FParametry->CBNoRepeat->setChecked(false);  // two pictures alternate
+        control<QCheckBox>(par, "CBNoRepeat")->setChecked(false);  // two pictures alternate
         w->show();
         const QString before = current();
 
         // The end of a solved exercise: words moved, the sentence on Label1
         // without its dragging handlers, a cursor changed, the title in use.
-        w->wordLabel(w->WordSlots[1])->move(20, 500);
-        w->DetachDragHandlers(w->Label1);
-        w->Label1->setText(QStringLiteral("Całe zdanie"));
-        w->Label1->setVisible(true);
-        w->Label7->setCursor(Qt::ArrowCursor);
+        solveCurrent();
+        w->wordLabel(w->round().labelForWord(0))->move(20, 500);
+        w->wordLabel(1)->setDraggable(false);
+        w->wordLabel(1)->setText(QStringLiteral("Całe zdanie"));
+        w->wordLabel(1)->setVisible(true);
+        w->wordLabel(7)->setCursor(Qt::ArrowCursor);
         w->setWindowTitle(QStringLiteral("podpowiedź"));
-        w->Solved = true;
-        w->BDalej->setEnabled(true);
+        control<QPushButton>(*w, "BDalej")->setEnabled(true);
 
-        QTest::mouseClick(w->BDalej, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w, "BDalej"), Qt::LeftButton);
 
         QVERIFY(current() != before);
         QCOMPARE(w->windowTitle(), QString());
-        QCOMPARE(w->Solved, false);
-        QVERIFY(!w->BDalej->isEnabled());
-        QVERIFY2(w->Label1->OnMouseDown && w->Label1->OnMouseMove && w->Label1->OnMouseUp && w->Label1->OnMouseEnter,
-                 "Label1 can be dragged again");
+        QCOMPARE(w->round().solved(), false);
+        QVERIFY(!control<QPushButton>(*w, "BDalej")->isEnabled());
+        QVERIFY2(w->wordLabel(1)->isDraggable(), "Label1 can be dragged again");
         checkPictureShown(lib);
         checkWordsDealt(current());
-        QCOMPARE(int(w->WordCount), int(splitSentence(current()).size()));
+        QCOMPARE(int(w->round().wordCount()), int(splitSentence(current()).size()));
     }
 
     void skipOfferedForLongSentences_data()
@@ -305,15 +338,15 @@ private slots:
         lib.addPicture(name, Qt::cyan);
         makeWindows();
         useFolder(lib.path());
-        FParametry->CBNoRepeat->setChecked(false);
-        FParametry->CBPomin->setChecked(skipAllowed);
-        FParametry->EPoziom->setText(QStringLiteral("6"));
+        control<QCheckBox>(par, "CBNoRepeat")->setChecked(false);
+        control<QCheckBox>(par, "CBPomin")->setChecked(skipAllowed);
+        control<QLineEdit>(par, "EPoziom")->setText(QStringLiteral("6"));
         w->show();
-        QCOMPARE(!w->BPomin->isHidden(), atFirst);
+        QCOMPARE(!control<QPushButton>(*w, "BPomin")->isHidden(), atFirst);
 
-        w->BPomin->setVisible(visibleBefore);
-        w->BDalejClick(w->BDalej);
-        QCOMPARE(!w->BPomin->isHidden(), afterNext);
+        control<QPushButton>(*w, "BPomin")->setVisible(visibleBefore);
+        runHandler(*w, "BDalejClick");
+        QCOMPARE(!control<QPushButton>(*w, "BPomin")->isHidden(), afterNext);
     }
 
     void reshuffleDealsTheSameSentenceAgain()
@@ -326,28 +359,28 @@ private slots:
         makeWindows();
         useFolder(lib.path());
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         const QString name = current();
-        const qint64 picture = w->Image1->picture().cacheKey();
-        w->Solved = true;
-        w->BDalej->setEnabled(true);
-        w->Player->FileName.clear();
+        const qint64 picture = control<TImage>(*w, "Image1")->picture().cacheKey();
+        solveCurrent();
+        control<QPushButton>(*w, "BDalej")->setEnabled(true);
+        win->player.FileName.clear();
 
         // Five deals in a row all on the same labels would be a fault.
-        const QList<int> firstSlots(w->WordSlots + 1, w->WordSlots + 1 + w->WordCount);
+        const QList<int> firstSlots = labelsInOrder();
         bool dealtAgain = false;
         for (int round = 0; round < 5 && !dealtAgain; ++round) {
-            QTest::mouseClick(w->BMieszjaj, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*w, "BMieszjaj"), Qt::LeftButton);
             QCOMPARE(current(), name);
-            QCOMPARE(w->Image1->picture().cacheKey(), picture);
+            QCOMPARE(control<TImage>(*w, "Image1")->picture().cacheKey(), picture);
             QCOMPARE(w->windowTitle(), QString());
             checkWordsDealt(name);
-            dealtAgain = QList<int>(w->WordSlots + 1, w->WordSlots + 1 + w->WordCount) != firstSlots;
+            dealtAgain = labelsInOrder() != firstSlots;
         }
         QVERIFY2(dealtAgain, "the words go to other labels");
-        QCOMPARE(w->Solved, true);
-        QVERIFY(w->BDalej->isEnabled());
-        QVERIFY2(w->Player->FileName.isEmpty(), "nothing is spoken");
+        QCOMPARE(w->round().solved(), true);
+        QVERIFY(control<QPushButton>(*w, "BDalej")->isEnabled());
+        QVERIFY2(win->player.FileName.isEmpty(), "nothing is spoken");
     }
 
     void unreadablePictureStillDealsItsWords()
@@ -357,21 +390,21 @@ private slots:
         lib.addFile(QStringLiteral("Kot śpi na oknie.jpg"), QByteArray("GIF89a to nie jest JPEG"));
         makeWindows();
         useFolder(lib.path());
-        FParametry->CBNoRepeat->setChecked(false);  // the two alternate
+        control<QCheckBox>(par, "CBNoRepeat")->setChecked(false);  // the two alternate
         w->show();
         bool sawUnreadable = false, sawGood = false;
         for (int round = 0; round < 3; ++round) {
             if (current() == QStringLiteral("Kot śpi na oknie.jpg")) {
                 sawUnreadable = true;
                 // Nothing rather than the previous picture beside these words.
-                QVERIFY(w->Image1->picture().isNull());
+                QVERIFY(control<TImage>(*w, "Image1")->picture().isNull());
                 checkWordsDealt(current(), round > 0);
-                QCOMPARE(int(w->WordCount), 4);
+                QCOMPARE(int(w->round().wordCount()), 4);
             } else {
                 sawGood = true;
                 checkPictureShown(lib);
             }
-            w->BDalejClick(w->BDalej);
+            runHandler(*w, "BDalejClick");
         }
         QVERIFY(sawUnreadable && sawGood);
         QVERIFY(fake->messages.isEmpty());
@@ -386,10 +419,10 @@ private slots:
         useFolder(lib.path());
         w->show();
         QVERIFY(fake->messages.isEmpty());
-        w->Solved = true;
-        w->BDalej->setEnabled(true);
+        solveCurrent();
+        control<QPushButton>(*w, "BDalej")->setEnabled(true);
 
-        w->BDalejClick(w->BDalej);
+        runHandler(*w, "BDalejClick");
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].text, kAllShownText);
         QCOMPARE(fake->messages[0].caption, QStringLiteral("Zdaniomat"));
@@ -397,8 +430,8 @@ private slots:
         QVERIFY(!fake->messages[0].errorDialog);
         QCOMPARE(fake->exitCodes, QList<int>{0});
         // Nothing more of the exercise start ran.
-        QCOMPARE(w->Solved, true);
-        QVERIFY(w->BDalej->isEnabled());
+        QCOMPARE(w->round().solved(), true);
+        QVERIFY(control<QPushButton>(*w, "BDalej")->isEnabled());
     }
 
     void emptyList_data()
@@ -416,9 +449,9 @@ private slots:
         useFolder(lib.path());
         // The settings window refuses the empty folder, but its list is the
         // empty folder's all the same.
-        QCOMPARE(FParametry->FileListBox1->count(), 0);
+        QCOMPARE(win->pictures.count(), 0);
         fake->clear();
-        FParametry->CBNoRepeat->setChecked(noRepeat);
+        control<QCheckBox>(par, "CBNoRepeat")->setChecked(noRepeat);
         w->show();
         if (noRepeat) {
             QCOMPARE(fake->messages.size(), 1);
@@ -426,11 +459,11 @@ private slots:
             QCOMPARE(fake->exitCodes, QList<int>{0});
             return;
         }
-        w->BDalejClick(w->BDalej);
+        runHandler(*w, "BDalejClick");
         QVERIFY(fake->messages.isEmpty());
         QVERIFY(fake->exitCodes.isEmpty());
-        QCOMPARE(int(w->WordCount), 0);
-        QVERIFY(w->Image1->picture().isNull());
+        QCOMPARE(int(w->round().wordCount()), 0);
+        QVERIFY(control<TImage>(*w, "Image1")->picture().isNull());
         for (int n = 1; n <= 20; ++n)
             QVERIFY(w->wordLabel(n)->isHidden());
     }
@@ -447,24 +480,24 @@ private slots:
         makeWindows();
         useFolder(first.path());
         w->show();
-        w->BDalejClick(w->BDalej);  // both pictures of the first folder shown
+        runHandler(*w, "BDalejClick");  // both pictures of the first folder shown
         QVERIFY(fake->messages.isEmpty());
 
         // In the settings window another folder is chosen and OK pressed,
         // which starts a new exercise from it.
-        QTimer::singleShot(0, FParametry, [&second] {
+        QTimer::singleShot(0, par, [this, &second] {
             useFolder(second.path());
-            QTest::mouseClick(FParametry->BOK, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(par, "BOK"), Qt::LeftButton);
         });
-        QTimer::singleShot(10000, FParametry, [] { FParametry->done(QDialog::Rejected); });  // never hang
-        w->Parametry->trigger();
-        QVERIFY(FParametry->isHidden());
-        QCOMPARE(FParametry->FileListBox1->Directory(), second.path());
+        QTimer::singleShot(10000, par, [this] { par->done(QDialog::Rejected); });  // never hang
+        control<QAction>(*w, "Parametry")->trigger();
+        QVERIFY(par->isHidden());
+        QCOMPARE(win->pictures.directory(), second.path());
         QVERIFY2(fake->messages.isEmpty(), "the new folder's pictures have not been shown yet");
         QStringList shown{current()};
         checkPictureShown(second);
         for (int i = 0; i < 2; ++i) {
-            w->BDalejClick(w->BDalej);
+            runHandler(*w, "BDalejClick");
             QVERIFY(fake->messages.isEmpty());
             shown << current();
         }
@@ -472,7 +505,7 @@ private slots:
                  (QSet<QString>{QStringLiteral("Dom stoi.jpg"), QStringLiteral("Słońce świeci.jpg"),
                                 QStringLiteral("Żaba skacze.jpg")}));
         // Every picture of the new folder once, then the end.
-        w->BDalejClick(w->BDalej);
+        runHandler(*w, "BDalejClick");
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->exitCodes, QList<int>{0});
     }

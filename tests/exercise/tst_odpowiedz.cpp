@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+using namespace zd;
+using namespace zd::test;
+
 using zd::test::Exercise;
 using zd::test::FakePlatformScope;
 
@@ -26,9 +29,9 @@ class TestOdpowiedz : public QObject {
         for (unsigned seed = 1; seed < 200; ++seed) {
             for (int n = 1; n <= 20; ++n) {
                 e.w->wordLabel(n)->hide();
-                e.w->wordLabel(n)->move(e.w->HomeLeft[n], e.w->HomeTop[n]);
+                e.w->wordLabel(n)->move(e.w->homePlace(n).x(), e.w->homePlace(n).y());
             }
-            e.w->Generator.seed(seed);
+            e.w->seedGenerator(seed);
             e.w->SentenceToLabels(picture);
             if (wanted(*e.w))
                 return true;
@@ -38,16 +41,23 @@ class TestOdpowiedz : public QObject {
 
     static bool label1CarriesAWord(const TFOperacje &w)
     {
-        for (int k = 1; k <= w.WordCount; ++k) {
-            if (w.WordSlots[k] == 1)
+        for (int k = 1; k <= w.round().wordCount(); ++k) {
+            if (w.round().labelForWord(k - 1) == 1)
                 return true;
         }
         return false;
     }
 
-    static bool dragHandlersAttached(TEtykieta *label)
+    static bool dragHandlersAttached(TEtykieta *label) { return label->isDraggable(); }
+
+    // Every word of the sentence lies in the strip.
+    static bool allWordsInStrip(const Exercise &e)
     {
-        return label->OnMouseDown && label->OnMouseMove && label->OnMouseUp && label->OnMouseEnter;
+        for (int k = 1; k <= e.w->round().wordCount(); ++k) {
+            if (!e.w->InStrip(e.word(k)))
+                return false;
+        }
+        return true;
     }
 
 private slots:
@@ -126,55 +136,58 @@ private slots:
         TFOperacje &w = *e.w;
         QVERIFY(dealUntil(e, picture, [&](const TFOperacje &t) { return label1CarriesAWord(t) == label1CarriesWord; }));
         QList<int> order;
-        for (int k = 1; k <= w.WordCount; ++k)
+        for (int k = 1; k <= w.round().wordCount(); ++k)
             order << k;
-        const int left = firstLeft < 0 ? w.ll->x() + firstLeft : firstLeft;
+        const int left = firstLeft < 0 ? control<TShape>(w, "ll")->x() + firstLeft : firstLeft;
         e.arrange(order, left, gap);
         const int leftmost = e.word(1)->x();
         QCOMPARE(leftmost, left);
 
         // At once: solved, the beep after the snap beeps; the words still there.
-        QVERIFY(w.Solved);
-        QCOMPARE(fake->beeps(), w.WordCount);
-        QVERIFY(w.TimerOrderOk->isActive());
+        QVERIFY(w.round().solved());
+        QCOMPARE(fake->beeps(), w.round().wordCount());
+        QVERIFY(control<TTimer>(w, "TimerOrderOk")->isActive());
         QVERIFY(fake->soundVoice.played.isEmpty());
-        QVERIFY(!w.BDalej->isEnabled());
-        for (int k = 1; k <= w.WordCount; ++k)
+        QVERIFY(!control<QPushButton>(w, "BDalej")->isEnabled());
+        for (int k = 1; k <= w.round().wordCount(); ++k)
             QVERIFY(!e.word(k)->isHidden());
 
         // 700 ms later: the sentence on Label1, on the snap line.
-        QTRY_COMPARE(w.Label1->text(), shown);
-        QVERIFY(!w.TimerOrderOk->isActive());
-        QVERIFY(!w.Label1->isHidden());
-        QCOMPARE(w.Label1->y(), w.ltrim->y());
+        QTRY_COMPARE(w.wordLabel(1)->text(), shown);
+        QVERIFY(!control<TTimer>(w, "TimerOrderOk")->isActive());
+        QVERIFY(!w.wordLabel(1)->isHidden());
+        QCOMPARE(w.wordLabel(1)->y(), control<TShape>(w, "ltrim")->y());
         for (int n = 2; n <= 20; ++n)
             QVERIFY2(w.wordLabel(n)->isHidden(), qPrintable(QStringLiteral("Label%1 hidden").arg(n)));
-        QVERIFY(w.Label1->x() >= w.ll->x());
-        QVERIFY(w.Label1->x() + w.Label1->width() <= w.lp->x());
-        const int start = leftmost < w.ll->x() + 10 ? leftmost + 10 : leftmost;
-        QCOMPARE(start + w.Label1->width() > w.lp->x(), pulledBack);
+        QVERIFY(w.wordLabel(1)->x() >= control<TShape>(w, "ll")->x());
+        QVERIFY(w.wordLabel(1)->x() + w.wordLabel(1)->width() <= control<TShape>(w, "lp")->x());
+        const int start = leftmost < control<TShape>(w, "ll")->x() + 10 ? leftmost + 10 : leftmost;
+        QCOMPARE(start + w.wordLabel(1)->width() > control<TShape>(w, "lp")->x(), pulledBack);
         if (pulledBack)
-            QCOMPARE(w.Label1->x() + w.Label1->width(), w.lp->x());
+            QCOMPARE(w.wordLabel(1)->x() + w.wordLabel(1)->width(), control<TShape>(w, "lp")->x());
         else
-            QCOMPARE(w.Label1->x(), start);  // where the leftmost word was, off the edge
-        QVERIFY(w.BDalej->isEnabled());
-        QVERIFY(w.BPomin->isHidden());
-        QVERIFY(!w.BGraj->isHidden());
+            QCOMPARE(w.wordLabel(1)->x(), start);  // where the leftmost word was, off the edge
+        QVERIFY(control<QPushButton>(w, "BDalej")->isEnabled());
+        QVERIFY(control<QPushButton>(w, "BPomin")->isHidden());
+        QVERIFY(!control<QPushButton>(w, "BGraj")->isHidden());
         QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
-        QCOMPARE(fake->beeps(), w.WordCount);
+        QCOMPARE(fake->beeps(), w.round().wordCount());
 
         // The solved sentence can no longer be dragged; leaving it still
         // restores its colour.
-        QVERIFY(!dragHandlersAttached(w.Label1));
-        QVERIFY(bool(w.Label1->OnMouseLeave));
-        QCOMPARE(w.Label1->cursor().shape(), Qt::ArrowCursor);
-        const QPoint at = w.Label1->pos();
-        e.drag(w.Label1, QPoint(-80, -150));
-        QCOMPARE(w.Label1->pos(), at);
+        QVERIFY(!dragHandlersAttached(w.wordLabel(1)));
+        w.wordLabel(1)->setFontColor(Qt::red);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w.wordLabel(1), &leave);
+        QCOMPARE(w.wordLabel(1)->fontColor(), w.palette().color(QPalette::WindowText));
+        QCOMPARE(w.wordLabel(1)->cursor().shape(), Qt::ArrowCursor);
+        const QPoint at = w.wordLabel(1)->pos();
+        e.drag(w.wordLabel(1), QPoint(-80, -150));
+        QCOMPARE(w.wordLabel(1)->pos(), at);
         QCOMPARE(fake->soundVoice.played.size(), 1);
-        QCOMPARE(fake->beeps(), w.WordCount);
+        QCOMPARE(fake->beeps(), w.round().wordCount());
         // Another word label keeps its handlers.
-        QVERIFY(dragHandlersAttached(w.Label2));
+        QVERIFY(dragHandlersAttached(w.wordLabel(2)));
     }
 
     void wrongOrder_data()
@@ -191,23 +204,23 @@ private slots:
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
-        const QString label1Caption = w.Label1->text();
+        const QString label1Caption = w.wordLabel(1)->text();
         e.arrange(order);
         QCOMPARE(fake->soundVoice.names(), QStringList{e.wrongSound});
-        QVERIFY(!w.Solved);
-        QVERIFY(!w.TimerOrderOk->isActive());
-        QVERIFY(!w.BDalej->isEnabled());
-        QCOMPARE(fake->beeps(), w.WordCount - 1);  // the snap beeps only
+        QVERIFY(!w.round().solved());
+        QVERIFY(!control<TTimer>(w, "TimerOrderOk")->isActive());
+        QVERIFY(!control<QPushButton>(w, "BDalej")->isEnabled());
+        QCOMPARE(fake->beeps(), w.round().wordCount() - 1);  // the snap beeps only
         // Nothing is shown later: the words stay where they were dropped.
         QList<QPoint> places;
-        for (int k = 1; k <= w.WordCount; ++k)
+        for (int k = 1; k <= w.round().wordCount(); ++k)
             places << e.word(k)->pos();
         QTest::qWait(900);
-        for (int k = 1; k <= w.WordCount; ++k) {
+        for (int k = 1; k <= w.round().wordCount(); ++k) {
             QCOMPARE(e.word(k)->pos(), places[k - 1]);
             QVERIFY(!e.word(k)->isHidden());
         }
-        QCOMPARE(w.Label1->text(), label1Caption);
+        QCOMPARE(w.wordLabel(1)->text(), label1Caption);
         QCOMPARE(fake->soundVoice.played.size(), 1);
     }
 
@@ -220,8 +233,8 @@ private slots:
         QCOMPARE(fake->soundVoice.names(), QStringList{e.wrongSound});
         // "To" moved in front of "jest".
         e.dropAt(e.word(1), e.inStrip(5));
-        QVERIFY(w.Solved);
-        QTRY_COMPARE(w.Label1->text(), QStringLiteral("To    jest    piłka.    "));
+        QVERIFY(w.round().solved());
+        QTRY_COMPARE(w.wordLabel(1)->text(), QStringLiteral("To    jest    piłka.    "));
         QCOMPARE(fake->soundVoice.names(), (QStringList{e.wrongSound, e.rewardSound}));
     }
 
@@ -239,7 +252,7 @@ private slots:
         QVERIFY(e.exposed);
         QCOMPARE(e.word(2)->text(), e.word(4)->text());
         e.arrange(order);
-        QVERIFY(e.w->Solved);
+        QVERIFY(e.w->round().solved());
         QVERIFY(fake->soundVoice.played.isEmpty());
     }
 
@@ -258,17 +271,17 @@ private slots:
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
         QVERIFY(dealUntil(e, picture, [&](const TFOperacje &t) {
-            return (t.WordSlots[1] < t.WordSlots[2]) == firstWordOnLowerLabel;
+            return (t.round().labelForWord(0) < t.round().labelForWord(1)) == firstWordOnLowerLabel;
         }));
         // Both words at the same Left, one below the other (no snapping).
-        FParametry->CBGrid->setChecked(false);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(false);
         e.dropAt(e.word(1), e.inStrip(300));
         e.dropAt(e.word(2), e.inStrip(300) + QPoint(0, 40));
-        QCOMPARE(w.Solved, firstWordOnLowerLabel);
+        QCOMPARE(w.round().solved(), firstWordOnLowerLabel);
         QCOMPARE(fake->soundVoice.names(), firstWordOnLowerLabel ? QStringList{} : QStringList{e.wrongSound});
         // One pixel farther left settles it.
         e.dropAt(e.word(1), e.inStrip(299));
-        QVERIFY(w.Solved);
+        QVERIFY(w.round().solved());
     }
 
     void wordsAtDifferentHeights()
@@ -276,15 +289,15 @@ private slots:
         Exercise e(QStringLiteral("Kot pije mleko.jpg"));
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
-        FParametry->CBGrid->setChecked(false);
+        control<QCheckBox>(e.par, "CBGrid")->setChecked(false);
         // "pije" lies lower than both others; "mleko." lies above it,
         // starting two pixels farther right.
-        e.dropAt(e.word(1), QPoint(100, w.lg->y() - 8));
-        e.dropAt(e.word(2), QPoint(300, w.ld->y() - 12));
-        e.dropAt(e.word(3), QPoint(302, w.lg->y() + 10));
-        QVERIFY(w.Solved);
-        QTRY_COMPARE(w.Label1->text(), QStringLiteral("Kot    pije    mleko.    "));
-        QCOMPARE(w.Label1->pos(), QPoint(100, w.ltrim->y()));
+        e.dropAt(e.word(1), QPoint(100, control<TShape>(w, "lg")->y() - 8));
+        e.dropAt(e.word(2), QPoint(300, control<TShape>(w, "ld")->y() - 12));
+        e.dropAt(e.word(3), QPoint(302, control<TShape>(w, "lg")->y() + 10));
+        QVERIFY(w.round().solved());
+        QTRY_COMPARE(w.wordLabel(1)->text(), QStringLiteral("Kot    pije    mleko.    "));
+        QCOMPARE(w.wordLabel(1)->pos(), QPoint(100, control<TShape>(w, "ltrim")->y()));
     }
 
     void oneWordSolvesOnItsFirstDrop()
@@ -292,14 +305,14 @@ private slots:
         Exercise e(QStringLiteral("Kot.jpg"));
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
-        QCOMPARE(int(w.WordCount), 1);
-        e.dropAt(e.word(1), QPoint(500, w.lg->y() - 200));  // not yet in the strip
-        QVERIFY(!w.Solved);
+        QCOMPARE(int(w.round().wordCount()), 1);
+        e.dropAt(e.word(1), QPoint(500, control<TShape>(w, "lg")->y() - 200));  // not yet in the strip
+        QVERIFY(!w.round().solved());
         e.dropAt(e.word(1), e.inStrip(500));
-        QVERIFY(w.Solved);
-        QCOMPARE(e.word(1)->y(), w.ltrim->y());
+        QVERIFY(w.round().solved());
+        QCOMPARE(e.word(1)->y(), control<TShape>(w, "ltrim")->y());
         QCOMPARE(fake->beeps(), 1);  // the answer's beep; no snap beep
-        QTRY_COMPARE(w.Label1->text(), QStringLiteral("Kot.    "));
+        QTRY_COMPARE(w.wordLabel(1)->text(), QStringLiteral("Kot.    "));
         QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
     }
 
@@ -310,8 +323,8 @@ private slots:
         TFOperacje &w = *e.w;
         QCOMPARE(e.word(5)->text(), QStringLiteral("4"));
         e.arrange({1, 2, 3, 4, 5});
-        QVERIFY(w.Solved);
-        QTRY_COMPARE(w.Label1->text(), QStringLiteral("2   +   2   =   4   "));
+        QVERIFY(w.round().solved());
+        QTRY_COMPARE(w.wordLabel(1)->text(), QStringLiteral("2   +   2   =   4   "));
     }
 
     void silences_data()
@@ -331,16 +344,16 @@ private slots:
         Exercise e(QStringLiteral("Ala ma.jpg"));
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
-        FParametry->CBBeep->setChecked(beep);
-        FParametry->RBNoAward->setChecked(noAward);
+        control<QCheckBox>(e.par, "CBBeep")->setChecked(beep);
+        control<QRadioButton>(e.par, "RBNoAward")->setChecked(noAward);
         e.arrange({1, 2});
-        QVERIFY(w.Solved);
+        QVERIFY(w.round().solved());
         QCOMPARE(fake->beeps(), beep ? 2 : 0);  // one snap beep, one answer beep
-        QTRY_VERIFY(!w.TimerOrderOk->isActive());
-        QCOMPARE(w.Label1->text(), QStringLiteral("Ala    ma.    "));
+        QTRY_VERIFY(!control<TTimer>(w, "TimerOrderOk")->isActive());
+        QCOMPARE(w.wordLabel(1)->text(), QStringLiteral("Ala    ma.    "));
         QCOMPARE(fake->soundVoice.names(), noAward ? QStringList{} : QStringList{e.rewardSound});
         QCOMPARE(fake->beeps(), beep ? 2 : 0);
-        QVERIFY(w.BDalej->isEnabled());
+        QVERIFY(control<QPushButton>(w, "BDalej")->isEnabled());
     }
 
     void missingSoundFiles_data()
@@ -366,17 +379,17 @@ private slots:
             QDir(e.folder).mkdir(QStringLiteral("oklaski.wav"));
         }
         e.dropAt(e.word(2), e.inStrip(100));
-        w.BDalej->setEnabled(dalejBefore);
+        control<QPushButton>(w, "BDalej")->setEnabled(dalejBefore);
         // The wrong order: no signal at all, the button as it was.
         e.dropAt(e.word(1), e.inStrip(400));
-        QVERIFY(!w.Solved);
+        QVERIFY(!w.round().solved());
         QVERIFY(fake->soundVoice.played.isEmpty());
         QCOMPARE(fake->beeps(), 1);  // the first word's snap beep
-        QCOMPARE(w.BDalej->isEnabled(), dalejBefore);
+        QCOMPARE(control<QPushButton>(w, "BDalej")->isEnabled(), dalejBefore);
         // The right order: the beep, and no reward to play.
         e.dropAt(e.word(1), e.inStrip(10));
-        QVERIFY(w.Solved);
-        QTRY_COMPARE(w.Label1->text(), QStringLiteral("Ala    ma.    "));
+        QVERIFY(w.round().solved());
+        QTRY_COMPARE(w.wordLabel(1)->text(), QStringLiteral("Ala    ma.    "));
         QVERIFY(fake->soundVoice.played.isEmpty());
         QCOMPARE(fake->beeps(), 2);
     }
@@ -387,16 +400,16 @@ private slots:
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
         e.arrange({1, 2, 3});
-        QVERIFY(w.Solved);
-        QVERIFY(!w.BDalej->isEnabled());
+        QVERIFY(w.round().solved());
+        QVERIFY(!control<QPushButton>(w, "BDalej")->isEnabled());
         // Before the display, a word goes back out of the strip.
         e.drag(e.word(2), QPoint(0, -250));
-        QVERIFY(!w.AllWordsInStrip());
-        QVERIFY(w.BDalej->isEnabled());
-        QVERIFY(w.Solved);
-        QVERIFY2(w.TimerOrderOk->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
+        QVERIFY(!allWordsInStrip(e));
+        QVERIFY(control<QPushButton>(w, "BDalej")->isEnabled());
+        QVERIFY(w.round().solved());
+        QVERIFY2(control<TTimer>(w, "TimerOrderOk")->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
         // The display still comes, with the arrangement judged right.
-        QTRY_COMPARE(w.Label1->text(), QStringLiteral("To    jest    piłka.    "));
+        QTRY_COMPARE(w.wordLabel(1)->text(), QStringLiteral("To    jest    piłka.    "));
         QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
     }
 
@@ -406,21 +419,21 @@ private slots:
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
         e.arrange({1, 2, 3});
-        QVERIFY(w.Solved);
-        QVERIFY(w.TimerOrderOk->isActive());
+        QVERIFY(w.round().solved());
+        QVERIFY(control<TTimer>(w, "TimerOrderOk")->isActive());
         // Within the wait "To" goes to the end: all words in, wrong order.
         e.dropAt(e.word(1), e.inStrip(700));
-        QCOMPARE(w.ArrangedSentence, QStringLiteral("jest    piłka.    To    "));
+        QCOMPARE(w.round().arrangedSentence(), QStringLiteral("jest    piłka.    To    "));
         QCOMPARE(fake->soundVoice.names(), QStringList{e.wrongSound});
-        QVERIFY(!w.BDalej->isEnabled());
-        QVERIFY(w.Solved);
-        QVERIFY2(w.TimerOrderOk->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
+        QVERIFY(!control<QPushButton>(w, "BDalej")->isEnabled());
+        QVERIFY(w.round().solved());
+        QVERIFY2(control<TTimer>(w, "TimerOrderOk")->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
         // The tick shows what was judged right, not the wrong order.
-        QTRY_VERIFY(!w.TimerOrderOk->isActive());
-        QCOMPARE(w.Label1->text(), QStringLiteral("To    jest    piłka.    "));
+        QTRY_VERIFY(!control<TTimer>(w, "TimerOrderOk")->isActive());
+        QCOMPARE(w.wordLabel(1)->text(), QStringLiteral("To    jest    piłka.    "));
         QCOMPARE(fake->soundVoice.names(), (QStringList{e.wrongSound, e.rewardSound}));
-        QVERIFY(w.BDalej->isEnabled());
-        QVERIFY(w.Solved);
+        QVERIFY(control<QPushButton>(w, "BDalej")->isEnabled());
+        QVERIFY(w.round().solved());
     }
 
     void newExerciseDuringTheWait_data()
@@ -439,34 +452,34 @@ private slots:
         Exercise e(QStringLiteral("Ala ma kota i psa.jpg"));
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
-        FParametry->CBNoRepeat->setChecked(false);  // the one picture comes again
+        control<QCheckBox>(e.par, "CBNoRepeat")->setChecked(false);  // the one picture comes again
         e.arrange({1, 2, 3, 4, 5});
-        QVERIFY(w.Solved);
-        QVERIFY(w.TimerOrderOk->isActive());
+        QVERIFY(w.round().solved());
+        QVERIFY(control<TTimer>(w, "TimerOrderOk")->isActive());
         if (skip) {
-            QVERIFY(!w.BPomin->isHidden());
-            QTest::mouseClick(w.BPomin, Qt::LeftButton);
+            QVERIFY(!control<QPushButton>(w, "BPomin")->isHidden());
+            QTest::mouseClick(control<QPushButton>(w, "BPomin"), Qt::LeftButton);
         } else {
             e.drag(e.word(2), QPoint(0, -250));
-            QVERIFY(w.BDalej->isEnabled());
-            QVERIFY2(w.TimerOrderOk->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
-            QTest::mouseClick(w.BDalej, Qt::LeftButton);
+            QVERIFY(control<QPushButton>(w, "BDalej")->isEnabled());
+            QVERIFY2(control<TTimer>(w, "TimerOrderOk")->isActive(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
+            QTest::mouseClick(control<QPushButton>(w, "BDalej"), Qt::LeftButton);
         }
-        QVERIFY(!w.Solved);
-        QTRY_VERIFY(!w.TimerOrderOk->isActive());
+        QVERIFY(!w.round().solved());
+        QTRY_VERIFY(!control<TTimer>(w, "TimerOrderOk")->isActive());
         QTest::qWait(100);
-        for (int k = 1; k <= w.WordCount; ++k) {
+        for (int k = 1; k <= w.round().wordCount(); ++k) {
             QVERIFY(!e.word(k)->isHidden());
             QVERIFY(!w.InStrip(e.word(k)));
         }
-        QVERIFY(w.Label1->text() != QStringLiteral("Ala   ma   kota   i   psa.   "));
-        QVERIFY(dragHandlersAttached(w.Label1));
+        QVERIFY(w.wordLabel(1)->text() != QStringLiteral("Ala   ma   kota   i   psa.   "));
+        QVERIFY(dragHandlersAttached(w.wordLabel(1)));
         QVERIFY(fake->soundVoice.played.isEmpty());
-        QVERIFY(!w.BDalej->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "BDalej")->isEnabled());
         // The new arrangement is judged as usual.
         e.arrange({1, 2, 3, 4, 5});
-        QVERIFY(w.Solved);
-        QTRY_COMPARE(w.Label1->text(), QStringLiteral("Ala   ma   kota   i   psa.   "));
+        QVERIFY(w.round().solved());
+        QTRY_COMPARE(w.wordLabel(1)->text(), QStringLiteral("Ala   ma   kota   i   psa.   "));
         QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
     }
 
@@ -478,42 +491,34 @@ private slots:
         TFOperacje &w = *e.w;
         QVERIFY(dealUntil(e, picture, [](const TFOperacje &t) { return !label1CarriesAWord(t); }));
         e.arrange({1, 2, 3});
-        QVERIFY(w.Solved);
+        QVERIFY(w.round().solved());
         // The child picks up a word again and holds it until the words
         // give way to the sentence.
         TEtykieta *held = e.word(3);
         const QPoint start = e.grabPoint(held);
         QTest::mousePress(e.window(), Qt::LeftButton, {}, start);
         QTest::mouseMove(e.window(), start + QPoint(8, 0));
-        QVERIFY2(w.TimerOrderOk->isActive() && !held->isHidden(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
+        QVERIFY2(control<TTimer>(w, "TimerOrderOk")->isActive() && !held->isHidden(), "the wait ended before the step meant for it: the machine stalled for 700 ms");
         QTRY_VERIFY(held->isHidden());
         QTest::mouseMove(e.window(), start + QPoint(16, 0));
         QTest::mouseRelease(e.window(), Qt::LeftButton, {}, start + QPoint(16, 0));
-        QCOMPARE(w.Label1->text(), QStringLiteral("To    jest    piłka.    "));
+        QCOMPARE(w.wordLabel(1)->text(), QStringLiteral("To    jest    piłka.    "));
         QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
-        QVERIFY(w.BDalej->isEnabled());
-        QVERIFY(w.Solved);
+        QVERIFY(control<QPushButton>(w, "BDalej")->isEnabled());
+        QVERIFY(w.round().solved());
     }
 
-    void visibleAndLeftmostLabels()
+    void shownLabelsAreTheDealtOnes()
     {
+        // Only the labels dealt a word are shown (and so read by the check).
         Exercise e(QStringLiteral("To jest piłka.jpg"));
         QVERIFY(e.exposed);
         TFOperacje &w = *e.w;
         LabelSet dealt;
-        for (int k = 1; k <= w.WordCount; ++k)
-            dealt.set(w.WordSlots[k]);
-        QCOMPARE(w.VisibleWordLabels(), dealt);
-        w.Label7->move(40, 0);
-        w.Label3->move(40, 100);
-        w.Label12->move(41, 0);
-        LabelSet s;
-        s.set(12).set(7).set(3);
-        QCOMPARE(int(w.LeftmostLabel(s)), 3);  // a tie goes to the lower number
-        s.reset(3);
-        QCOMPARE(int(w.LeftmostLabel(s)), 7);
-        s.reset(7);
-        QCOMPARE(int(w.LeftmostLabel(s)), 12);
+        for (int k = 1; k <= w.round().wordCount(); ++k)
+            dealt.set(std::size_t(w.round().labelForWord(k - 1)));
+        for (int n = 1; n <= 20; ++n)
+            QCOMPARE(!w.wordLabel(n)->isHidden(), dealt.test(std::size_t(n)));
     }
 };
 

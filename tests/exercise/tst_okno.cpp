@@ -3,9 +3,15 @@
 
 #include "fake_platform.h"
 #include "skalowanie.h"
-#include "u_operacje.h"
+#include "okna.h"
+#include "tetykieta.h"
+#include "tshape.h"
+#include "ttimer.h"
 
 #include <QtTest>
+
+using namespace zd;
+using namespace zd::test;
 
 using zd::test::FakePlatformScope;
 
@@ -95,56 +101,61 @@ private slots:
     {
         QFETCH(QSize, screen);
         fake->screen = screen;
-        TFOperacje w;
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
         const ScalableLayout s = scaleLayout(designLayout(), screen);
         QCOMPARE(w.size(), QSize(s.windowWidth, s.windowHeight));
-        QCOMPARE(w.lp->x(), s.lpLeft);
-        QCOMPARE(w.lg->y(), s.lgTop);
-        QCOMPARE(w.ld->y(), s.ldTop);
-        QCOMPARE(w.ll->y(), s.llTop);
-        QCOMPARE(w.lp->y(), s.lpTop);
-        QCOMPARE(w.lg->width(), s.lgWidth);
-        QCOMPARE(w.ld->width(), s.ldWidth);
-        QCOMPARE(w.BDalej->pos(), s.buttons[0]);
-        QCOMPARE(w.BPomin->pos(), s.buttons[1]);
-        QCOMPARE(w.BGraj->pos(), s.buttons[2]);
-        QCOMPARE(w.BPodpowiedz->pos(), s.buttons[3]);
-        QCOMPARE(w.BMieszjaj->pos(), s.buttons[4]);
+        QCOMPARE(control<TShape>(w, "lp")->x(), s.lpLeft);
+        QCOMPARE(control<TShape>(w, "lg")->y(), s.lgTop);
+        QCOMPARE(control<TShape>(w, "ld")->y(), s.ldTop);
+        QCOMPARE(control<TShape>(w, "ll")->y(), s.llTop);
+        QCOMPARE(control<TShape>(w, "lp")->y(), s.lpTop);
+        QCOMPARE(control<TShape>(w, "lg")->width(), s.lgWidth);
+        QCOMPARE(control<TShape>(w, "ld")->width(), s.ldWidth);
+        QCOMPARE(control<QPushButton>(w, "BDalej")->pos(), s.buttons[0]);
+        QCOMPARE(control<QPushButton>(w, "BPomin")->pos(), s.buttons[1]);
+        QCOMPARE(control<QPushButton>(w, "BGraj")->pos(), s.buttons[2]);
+        QCOMPARE(control<QPushButton>(w, "BPodpowiedz")->pos(), s.buttons[3]);
+        QCOMPARE(control<QPushButton>(w, "BMieszjaj")->pos(), s.buttons[4]);
         for (int i = 1; i <= 20; ++i) {
             QCOMPARE(w.wordLabel(i)->pos(), s.labels[i]);
-            QCOMPARE(QPoint(w.HomeLeft[i], w.HomeTop[i]), s.labels[i]);
+            QCOMPARE(w.homePlace(i), s.labels[i]);
         }
-        QCOMPARE(w.StripBaseHeight, 77);
+        QCOMPARE(w.stripBaseHeight(), 77);
         // What the fitting leaves alone.
-        QCOMPARE(w.Image1->geometry(), QRect(8, 26, 385, 377));
-        QCOMPARE(w.ltrim->geometry(), QRect(4, 522, 1050, 1));
-        QCOMPARE(w.ll->height(), 77);
-        QCOMPARE(w.BDalej->size(), QSize(129, 41));
+        QCOMPARE(control<TImage>(w, "Image1")->geometry(), QRect(8, 26, 385, 377));
+        QCOMPARE(control<TShape>(w, "ltrim")->geometry(), QRect(4, 522, 1050, 1));
+        QCOMPARE(control<TShape>(w, "ll")->height(), 77);
+        QCOMPARE(control<QPushButton>(w, "BDalej")->size(), QSize(129, 41));
     }
 
     void designOfTheWindow()
     {
         fake->screen = QSize(1024, 768);
-        TFOperacje w;
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
         QVERIFY(w.windowTitle().isEmpty());
-        QCOMPARE(w.BDalej->text(), QStringLiteral("--------->"));
-        QCOMPARE(w.BPomin->text(), QStringLiteral("p o m i ń"));
-        QCOMPARE(w.BGraj->toolTip(), QStringLiteral("Powiedz zdanie"));
-        QCOMPARE(w.BPodpowiedz->toolTip(), QStringLiteral("Wyświetl zdanie"));
-        QCOMPARE(w.BMieszjaj->toolTip(), QStringLiteral("Mieszaj raz jeszcze"));
-        QVERIFY(w.Button1->isHidden());
-        QVERIFY(w.Button2->isHidden());
-        QVERIFY(w.ltrim->isHidden());
-        const QList<QAction *> menu = w.MainMenu1->actions();
+        QCOMPARE(control<QPushButton>(w, "BDalej")->text(), QStringLiteral("--------->"));
+        QCOMPARE(control<QPushButton>(w, "BPomin")->text(), QStringLiteral("p o m i ń"));
+        QCOMPARE(control<QPushButton>(w, "BGraj")->toolTip(), QStringLiteral("Powiedz zdanie"));
+        QCOMPARE(control<QPushButton>(w, "BPodpowiedz")->toolTip(), QStringLiteral("Wyświetl zdanie"));
+        QCOMPARE(control<QPushButton>(w, "BMieszjaj")->toolTip(), QStringLiteral("Mieszaj raz jeszcze"));
+        QVERIFY(control<QPushButton>(w, "Button1")->isHidden());
+        QVERIFY(control<QPushButton>(w, "Button2")->isHidden());
+        QVERIFY(control<TShape>(w, "ltrim")->isHidden());
+        const QList<QAction *> menu = control<QMenuBar>(w, "MainMenu1")->actions();
         QCOMPARE(menu.size(), 3);
         QCOMPARE(menu[0]->text(), QStringLiteral("Ustawienia"));
         QCOMPARE(menu[1]->text(), QString(23, QLatin1Char(' ')));
         QCOMPARE(menu[2]->text(), QStringLiteral("o programie"));
-        QCOMPARE(w.TimerOpozniacz->interval(), 750);
-        QVERIFY(w.TimerOpozniacz->Enabled());  // counts from the window's creation
-        QCOMPARE(w.TimerOrderOk->interval(), 700);
-        QVERIFY(!w.TimerOrderOk->Enabled());
-        QVERIFY(w.Player);
+        QCOMPARE(control<TTimer>(w, "TimerOpozniacz")->interval(), 750);
+        QVERIFY(control<TTimer>(w, "TimerOpozniacz")->Enabled());  // counts from the window's creation
+        QCOMPARE(control<TTimer>(w, "TimerOrderOk")->interval(), 700);
+        QVERIFY(!control<TTimer>(w, "TimerOrderOk")->Enabled());
+        // The shared player waits for this window's delay timer.
+        QCOMPARE(static_cast<QTimer *>(win.player.delayTimer()), static_cast<QTimer *>(control<TTimer>(w, "TimerOpozniacz")));
         for (int i = 1; i <= 20; ++i) {
             TEtykieta *label = w.wordLabel(i);
             QVERIFY(label->isHidden());
@@ -153,8 +164,8 @@ private slots:
             QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
         }
         // The tab order of the buttons.
-        QCOMPARE(w.BDalej->nextInFocusChain(), static_cast<QWidget *>(w.BGraj));
-        QCOMPARE(w.BGraj->nextInFocusChain(), static_cast<QWidget *>(w.BPodpowiedz));
+        QCOMPARE(control<QPushButton>(w, "BDalej")->nextInFocusChain(), static_cast<QWidget *>(control<QPushButton>(w, "BGraj")));
+        QCOMPARE(control<QPushButton>(w, "BGraj")->nextInFocusChain(), static_cast<QWidget *>(control<QPushButton>(w, "BPodpowiedz")));
     }
 
     void labelByName_data()
@@ -173,7 +184,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, number);
-        TFOperacje w;
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
         TEtykieta *label = w.UchwytDoEtyk(name);
         if (number == 0)
             QVERIFY(label == nullptr);
@@ -183,8 +196,10 @@ private slots:
 
     void labelSizeFollowsCaptionAndFont()
     {
-        TFOperacje w;
-        TEtykieta *label = w.Label3;
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
+        TEtykieta *label = w.wordLabel(3);
         label->setText(QStringLiteral("To"));
         const QSize shortSize = label->size();
         label->setText(QStringLiteral("piłka."));

@@ -3,14 +3,15 @@
 // windows opening beside the exercise window.
 
 #include "fake_platform.h"
+#include "okna.h"
 #include "test_sounds.h"
-#include "u_operacje.h"
-#include "u_oprogramie.h"
-#include "u_parametry.h"
 #include "zdanie.h"
 
 #include <QTextBlock>
 #include <QtTest>
+
+using namespace zd;
+using namespace zd::test;
 
 #include <functional>
 #include <memory>
@@ -45,14 +46,15 @@ public:
         ok = ok && writeShortWav(library + QStringLiteral("/oklaski.wav")) && writeShortWav(library + QStringLiteral("/zle.wav"));
         // The windows in the order the program makes them; the settings
         // window takes "Zasoby" as the picture library.
-        w = std::make_unique<TFOperacje>();
-        new TFParametry(w.get());
-        new TFOprogramie(w.get());
-        ok = ok && w->LibraryPath == library + QLatin1Char('/') && FParametry->FileListBox1->count() == pictures.size();
+        windows.createAll();
+        w = windows.op.get();
+        par = windows.par;
+        ok = ok && windows.options.libraryPath() == library + QLatin1Char('/')
+             && windows.pictures.count() == pictures.size();
     }
     ~Stage()
     {
-        w.reset();
+        windows.op.reset();
         QDir::setCurrent(m_oldCwd);
     }
 
@@ -60,20 +62,22 @@ public:
     bool show()
     {
         w->show();
-        return QTest::qWaitForWindowExposed(w.get());
+        return QTest::qWaitForWindowExposed(w);
     }
 
     QStringList dealtWords() const
     {
         QStringList out;
-        for (int k = 1; k <= w->WordCount; ++k)
-            out << w->wordLabel(w->WordSlots[k])->text();
+        for (int k = 1; k <= w->round().wordCount(); ++k)
+            out << w->wordLabel(w->round().labelForWord(k - 1))->text();
         return out;
     }
 
     bool ok = false;
     QString library;
-    std::unique_ptr<TFOperacje> w;
+    Windows windows;
+    TFOperacje *w = nullptr;
+    TFParametry *par = nullptr;
 
 private:
     QTemporaryDir m_dir;
@@ -82,7 +86,8 @@ private:
 
 void clickMenu(TFOperacje &w, QAction *item)
 {
-    QTest::mouseClick(w.MainMenu1, Qt::LeftButton, {}, w.MainMenu1->actionGeometry(item).center());
+    QMenuBar *menu = control<QMenuBar>(w, "MainMenu1");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 // Opens a modal window from the menu, runs `during` once the window's own
@@ -138,23 +143,23 @@ private slots:
         TFOperacje &w = *s.w;
         // The first exercise, on the one picture of the list (its words are
         // dealt here if showing the window did not deal them).
-        FParametry->FileListBox1->setItemIndex(0);
-        if (w.WordCount == 0)
+        s.windows.pictures.setCurrentIndex(0);
+        if (w.round().wordCount() == 0)
             w.SentenceToLabels(picture);
         w.setWindowTitle(startTitle);
-        w.BPodpowiedz->show();
+        control<QPushButton>(w, "BPodpowiedz")->show();
         const QStringList words = s.dealtWords();
         QCOMPARE(words.last(), lastWord);
 
-        QTest::mouseClick(w.BPodpowiedz, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "BPodpowiedz"), Qt::LeftButton);
         QCOMPARE(w.windowTitle(), hint);
-        QTest::mouseClick(w.BPodpowiedz, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "BPodpowiedz"), Qt::LeftButton);
         QCOMPARE(w.windowTitle(), QString());
-        QTest::mouseClick(w.BPodpowiedz, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "BPodpowiedz"), Qt::LeftButton);
         QCOMPARE(w.windowTitle(), hint);
         // The hint only writes; the words stay as they were dealt.
         QCOMPARE(s.dealtWords(), words);
-        QVERIFY(!w.BPodpowiedz->isHidden());
+        QVERIFY(!control<QPushButton>(w, "BPodpowiedz")->isHidden());
     }
 
     // The speak button plays the recording at once, only when it exists and
@@ -180,15 +185,15 @@ private slots:
         const QString path = s.library + QStringLiteral("/Żółw je sałatę.wav");
         if (recording == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
-        FParametry->CBNoGlos->setChecked(noGlos);
+        control<QCheckBox>(s.par, "CBNoGlos")->setChecked(noGlos);
         QVERIFY(s.show());
         TFOperacje &w = *s.w;
-        FParametry->FileListBox1->setItemIndex(0);
-        w.BGraj->show();
+        s.windows.pictures.setCurrentIndex(0);
+        control<QPushButton>(w, "BGraj")->show();
         fake->clear();
 
-        QTest::mouseClick(w.BGraj, Qt::LeftButton);
-        QVERIFY(w.BGraj->isHidden());
+        QTest::mouseClick(control<QPushButton>(w, "BGraj"), Qt::LeftButton);
+        QVERIFY(control<QPushButton>(w, "BGraj")->isHidden());
         // At once: before any timer had a chance to tick.
         QCOMPARE(fake->soundVoice.names(), plays ? QStringList{path} : QStringList{});
         if (!plays) {
@@ -210,25 +215,25 @@ private slots:
         QVERIFY(s.ok);
         QVERIFY(s.show());
         TFOperacje &w = *s.w;
-        if (w.WordCount == 0)
+        if (w.round().wordCount() == 0)
             QSKIP("showing the window does not start the first exercise yet");
-        const QString first = FParametry->FileListBox1->FileName();
+        const QString first = s.windows.pictures.fileName();
         QVERIFY2(pictures.contains(first), "the first exercise shows a picture");
-        QVERIFY(!w.BDalej->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "BDalej")->isEnabled());
         QVERIFY(!w.windowTitle().isEmpty());  // the picture count
         // Three words are below the skip threshold; the button is offered
         // here as the settings would offer it for a longer sentence.
-        w.BPomin->show();
+        control<QPushButton>(w, "BPomin")->show();
         fake->clear();
 
-        QTest::mouseClick(w.BPomin, Qt::LeftButton);
-        const QString next = FParametry->FileListBox1->FileName();
+        QTest::mouseClick(control<QPushButton>(w, "BPomin"), Qt::LeftButton);
+        const QString next = s.windows.pictures.fileName();
         QVERIFY(pictures.contains(next));
         QVERIFY(next != first);
         QCOMPARE(s.dealtWords(), splitSentence(next));
         QCOMPARE(w.windowTitle(), QString());
-        QVERIFY(w.BPomin->isHidden());
-        QVERIFY(!w.BDalej->isEnabled());
+        QVERIFY(control<QPushButton>(w, "BPomin")->isHidden());
+        QVERIFY(!control<QPushButton>(w, "BDalej")->isEnabled());
         QVERIFY(fake->messages.isEmpty());
         QVERIFY(fake->exitCodes.isEmpty());
     }
@@ -239,15 +244,15 @@ private slots:
     {
         Stage s({QStringLiteral("Ala ma kota.jpg")});
         QVERIFY(s.ok);
-        QVERIFY(FParametry->CBNoRepeat->isChecked());
+        QVERIFY(control<QCheckBox>(s.par, "CBNoRepeat")->isChecked());
         QVERIFY(s.show());
         TFOperacje &w = *s.w;
-        if (w.WordCount == 0)
+        if (w.round().wordCount() == 0)
             QSKIP("showing the window does not start the first exercise yet");
-        w.BPomin->show();
+        control<QPushButton>(w, "BPomin")->show();
         fake->clear();
 
-        QTest::mouseClick(w.BPomin, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "BPomin"), Qt::LeftButton);
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].text, kAllShown);
         QCOMPARE(fake->messages[0].caption, QStringLiteral("Zdaniomat"));
@@ -275,9 +280,9 @@ private slots:
         QPoint seenAt;
         bool modal = false;
         // OK is the settings window's only way out.
-        const bool closedByOk = openFromMenu(w, w.Parametry, FParametry, FParametry->BOK, [&] {
-            seenAt = FParametry->pos();
-            modal = QApplication::activeModalWidget() == FParametry;
+        const bool closedByOk = openFromMenu(w, control<QAction>(w, "Parametry"), s.par, control<QPushButton>(s.par, "BOK"), [&] {
+            seenAt = s.par->pos();
+            modal = QApplication::activeModalWidget() == s.par;
         });
         QCOMPARE(seenAt, exerciseAt + QPoint(8, 20));
         QVERIFY(modal);
@@ -297,10 +302,10 @@ private slots:
             QPoint seenAt;
             bool modal = false;
             QString firstLine;
-            const bool closedByOk = openFromMenu(w, w.OProgramie, FOprogramie, FOprogramie->Button1, [&] {
-                seenAt = FOprogramie->pos();
-                modal = QApplication::activeModalWidget() == FOprogramie;
-                firstLine = FOprogramie->Memo1->document()->firstBlock().text();
+            const bool closedByOk = openFromMenu(w, control<QAction>(w, "OProgramie"), s.windows.about, control<QPushButton>(s.windows.about, "Button1"), [&] {
+                seenAt = s.windows.about->pos();
+                modal = QApplication::activeModalWidget() == s.windows.about;
+                firstLine = control<QPlainTextEdit>(s.windows.about, "Memo1")->document()->firstBlock().text();
             });
             QCOMPARE(seenAt, exerciseAt + QPoint(8, 37));
             QVERIFY(modal);

@@ -3,10 +3,16 @@
 // sentence fitted into the strip.
 
 #include "fake_platform.h"
-#include "u_operacje.h"
+#include "okna.h"
+#include "tetykieta.h"
+#include "tshape.h"
+#include "ttimer.h"
 #include "zdanie.h"
 
 #include <QtTest>
+
+using namespace zd;
+using namespace zd::test;
 
 using zd::test::FakePlatformScope;
 
@@ -17,8 +23,17 @@ class TestSlowa : public QObject {
     static QStringList captionsInOrder(TFOperacje &w)
     {
         QStringList out;
-        for (int k = 1; k <= w.WordCount; ++k)
-            out << w.wordLabel(w.WordSlots[k])->text();
+        for (int k = 1; k <= w.round().wordCount(); ++k)
+            out << w.wordLabel(w.round().labelForWord(k - 1))->text();
+        return out;
+    }
+
+    // The label of each word, in sentence order.
+    static QList<int> labelsInOrder(const TFOperacje &w)
+    {
+        QList<int> out;
+        for (int i = 0; i < w.round().wordCount(); ++i)
+            out << w.round().labelForWord(i);
         return out;
     }
 
@@ -53,13 +68,15 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QStringList, words);
-        TFOperacje w;
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
         w.SentenceToLabels(fileName);
-        QCOMPARE(int(w.WordCount), int(words.size()));
+        QCOMPARE(int(w.round().wordCount()), int(words.size()));
         QCOMPARE(captionsInOrder(w), words);
         LabelSet seen;
-        for (int k = 1; k <= w.WordCount; ++k) {
-            const int n = w.WordSlots[k];
+        for (int k = 1; k <= w.round().wordCount(); ++k) {
+            const int n = w.round().labelForWord(k - 1);
             QVERIFY2(n >= 1 && n <= 20, "a word is on a word label");
             QVERIFY2(!seen.test(n), "each word has a label of its own");
             seen.set(n);
@@ -70,51 +87,29 @@ private slots:
         // ones pulled inside the window).
         for (int n = 1; n <= 20; ++n) {
             QCOMPARE(w.wordLabel(n)->isHidden(), !seen.test(n));
-            QCOMPARE(w.wordLabel(n)->x() <= w.HomeLeft[n], true);
+            QCOMPARE(w.wordLabel(n)->x() <= w.homePlace(n).x(), true);
         }
         QCOMPARE(splitSentence(fileName), words);
     }
 
     void reshuffleKeepsCaptions()
     {
-        TFOperacje w;
-        w.Generator.seed(7);
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
+        w.seedGenerator(7);
         w.SentenceToLabels(QStringLiteral("Ala ma kota i psa.jpg"));
         const QStringList first = captionsInOrder(w);
-        QList<int> firstSlots(w.WordSlots + 1, w.WordSlots + 1 + w.WordCount);
+        const QList<int> firstSlots = labelsInOrder(w);
         bool moved = false;
         for (int round = 0; round < 5 && !moved; ++round) {
             for (int n = 1; n <= 20; ++n)
                 w.wordLabel(n)->hide();
             w.SentenceToLabels(QStringLiteral("Ala ma kota i psa.jpg"));
             QCOMPARE(captionsInOrder(w), first);
-            moved = QList<int>(w.WordSlots + 1, w.WordSlots + 1 + w.WordCount) != firstSlots;
+            moved = labelsInOrder(w) != firstSlots;
         }
         QVERIFY2(moved, "dealing again puts the words on other labels");
-    }
-
-    void pickFreeLabel()
-    {
-        TFOperacje w;
-        w.Generator.seed(1);
-        LabelSet used;
-        used.set(3).set(7).set(20);
-        QMap<int, int> hits;
-        for (int i = 0; i < 4000; ++i) {
-            const int k = w.PickFreeLabel(20, used);
-            QVERIFY(k >= 1 && k <= 20);
-            QVERIFY(!used.test(k));
-            ++hits[k];
-        }
-        QCOMPARE(hits.size(), 17);  // every free number comes up
-        for (int k : hits.keys())
-            QVERIFY2(hits[k] > 150, "free numbers are about equally likely");
-        // The last free number is found.
-        LabelSet all;
-        for (int k = 1; k <= 20; ++k)
-            all.set(k);
-        all.reset(13);
-        QCOMPARE(w.PickFreeLabel(20, all), 13);
     }
 
     void inStrip_data()
@@ -136,57 +131,63 @@ private slots:
         QFETCH(int, dy);
         QFETCH(QString, corner);
         QFETCH(bool, inside);
-        TFOperacje w;
-        const QPoint c = corner == "tl" ? QPoint(w.ll->x(), w.lg->y()) : QPoint(w.lp->x(), w.ld->y());
-        w.Label4->move(c + QPoint(dx, dy) - QPoint(10, 10));
-        QCOMPARE(w.InStrip(w.Label4), inside);
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
+        const QPoint c = corner == "tl" ? QPoint(control<TShape>(w, "ll")->x(), control<TShape>(w, "lg")->y()) : QPoint(control<TShape>(w, "lp")->x(), control<TShape>(w, "ld")->y());
+        w.wordLabel(4)->move(c + QPoint(dx, dy) - QPoint(10, 10));
+        QCOMPARE(w.InStrip(w.wordLabel(4)), inside);
     }
 
     void keepInsideRight()
     {
-        TFOperacje w;
-        TEtykieta *label = w.Label5;
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
+        TEtykieta *label = w.wordLabel(5);
         label->setText(QStringLiteral("słowo"));
         const int limit = w.x() + w.width();
         label->move(limit - label->width(), 100);
-        KeepInsideRight(label, 10);
+        w.KeepInsideRight(label, 10);
         QCOMPARE(label->x(), limit - label->width());  // exactly at the edge: stays
         label->move(limit - label->width() + 1, 100);
-        KeepInsideRight(label, 10);
+        w.KeepInsideRight(label, 10);
         QCOMPARE(label->x(), limit - label->width() + 1 - 1 - 10);
     }
 
     void adjustWordLabels()
     {
-        TFOperacje w;
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
         const int limit = w.x() + w.width();
         // A visible right-hand label sticking out is pulled in, with the margin.
-        w.Label20->setText(QStringLiteral("bardzo długie słowo"));
-        w.Label20->show();
-        w.Label20->move(limit - w.Label20->width() + 5, 170);
+        w.wordLabel(20)->setText(QStringLiteral("bardzo długie słowo"));
+        w.wordLabel(20)->show();
+        w.wordLabel(20)->move(limit - w.wordLabel(20)->width() + 5, 170);
         // A hidden one and one of the never-corrected labels stay.
-        w.Label10->setText(QStringLiteral("bardzo długie słowo"));
-        w.Label10->move(limit, 330);
-        w.Label6->setText(QStringLiteral("bardzo długie słowo"));
-        w.Label6->show();
-        w.Label6->move(limit, 194);
+        w.wordLabel(10)->setText(QStringLiteral("bardzo długie słowo"));
+        w.wordLabel(10)->move(limit, 330);
+        w.wordLabel(6)->setText(QStringLiteral("bardzo długie słowo"));
+        w.wordLabel(6)->show();
+        w.wordLabel(6)->move(limit, 194);
         // Label1 outside the strip goes down 5 pixels per call; in the strip it stays.
-        w.Label1->setText(QStringLiteral("To"));
-        w.Label1->show();
-        const int top = w.Label1->y();
+        w.wordLabel(1)->setText(QStringLiteral("To"));
+        w.wordLabel(1)->show();
+        const int top = w.wordLabel(1)->y();
         w.AdjustWordLabels();
         w.AdjustWordLabels();
-        QCOMPARE(w.Label20->x(), limit - w.Label20->width() - 10);
-        QCOMPARE(w.Label10->x(), limit);
-        QCOMPARE(w.Label6->x(), limit);
-        QCOMPARE(w.Label1->y(), top + 10);
-        w.Label1->move(w.ll->x() + 50, w.lg->y());
+        QCOMPARE(w.wordLabel(20)->x(), limit - w.wordLabel(20)->width() - 10);
+        QCOMPARE(w.wordLabel(10)->x(), limit);
+        QCOMPARE(w.wordLabel(6)->x(), limit);
+        QCOMPARE(w.wordLabel(1)->y(), top + 10);
+        w.wordLabel(1)->move(control<TShape>(w, "ll")->x() + 50, control<TShape>(w, "lg")->y());
         w.AdjustWordLabels();
-        QCOMPARE(w.Label1->y(), w.lg->y());
-        w.Label1->hide();
-        w.Label1->move(100, 100);
+        QCOMPARE(w.wordLabel(1)->y(), control<TShape>(w, "lg")->y());
+        w.wordLabel(1)->hide();
+        w.wordLabel(1)->move(100, 100);
         w.AdjustWordLabels();
-        QCOMPARE(w.Label1->pos(), QPoint(100, 100));
+        QCOMPARE(w.wordLabel(1)->pos(), QPoint(100, 100));
     }
 
     void fitSentenceLabel_data()
@@ -204,43 +205,47 @@ private slots:
         QFETCH(int, left);
         QFETCH(QString, expected);
         QFETCH(QString, place);
-        TFOperacje w;
-        w.Label1->setText(caption);
-        w.Label1->move(w.ll->x() + left, w.ltrim->y());
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
+        w.wordLabel(1)->setText(caption);
+        w.wordLabel(1)->move(control<TShape>(w, "ll")->x() + left, control<TShape>(w, "ltrim")->y());
         w.FitSentenceLabel();
-        QCOMPARE(w.Label1->text(), expected);
+        QCOMPARE(w.wordLabel(1)->text(), expected);
         if (place == "same")
-            QCOMPARE(w.Label1->x(), w.ll->x() + left);
+            QCOMPARE(w.wordLabel(1)->x(), control<TShape>(w, "ll")->x() + left);
         else
-            QCOMPARE(w.Label1->x() + w.Label1->width(), w.lp->x());
+            QCOMPARE(w.wordLabel(1)->x() + w.wordLabel(1)->width(), control<TShape>(w, "lp")->x());
     }
 
     // A sentence too wide even from the strip's left edge loses half of
     // each gap: four spaces become two, three two, and two one.
     void fitSentenceLabelNarrowsTheGaps()
     {
-        TFOperacje w;
+        Windows win;
+        win.createExercise();
+        TFOperacje &w = *win.op;
         QString wide;
         for (int i = 0; i < 12; ++i)
             wide += QStringLiteral("słowo") + QString(2 + i % 3, QLatin1Char(' '));
-        w.Label1->setText(wide);
-        QVERIFY(w.Label1->width() > w.lp->x() - w.ll->x());
-        w.Label1->move(w.ll->x() + 30, w.ltrim->y());
+        w.wordLabel(1)->setText(wide);
+        QVERIFY(w.wordLabel(1)->width() > control<TShape>(w, "lp")->x() - control<TShape>(w, "ll")->x());
+        w.wordLabel(1)->move(control<TShape>(w, "ll")->x() + 30, control<TShape>(w, "ltrim")->y());
         w.FitSentenceLabel();
-        QCOMPARE(w.Label1->x(), w.ll->x() + 2);
+        QCOMPARE(w.wordLabel(1)->x(), control<TShape>(w, "ll")->x() + 2);
         QString narrowed;
         for (int i = 0; i < 12; ++i)
             narrowed += QStringLiteral("słowo") + QString((2 + i % 3) == 2 ? 1 : 2, QLatin1Char(' '));
-        QCOMPARE(w.Label1->text(), narrowed);
+        QCOMPARE(w.wordLabel(1)->text(), narrowed);
 
         // Wider than the strip from where it stands, but it fits from the left edge: the gaps stay.
         QString medium = QStringLiteral("Kot    śpi    na    dywanie.    ");
-        w.Label1->setText(medium);
-        QVERIFY(w.Label1->width() < w.lp->x() - w.ll->x() - 2);
-        w.Label1->move(w.lp->x() - 10, w.ltrim->y());
+        w.wordLabel(1)->setText(medium);
+        QVERIFY(w.wordLabel(1)->width() < control<TShape>(w, "lp")->x() - control<TShape>(w, "ll")->x() - 2);
+        w.wordLabel(1)->move(control<TShape>(w, "lp")->x() - 10, control<TShape>(w, "ltrim")->y());
         w.FitSentenceLabel();
-        QCOMPARE(w.Label1->text(), medium);
-        QCOMPARE(w.Label1->x() + w.Label1->width(), w.lp->x());
+        QCOMPARE(w.wordLabel(1)->text(), medium);
+        QCOMPARE(w.wordLabel(1)->x() + w.wordLabel(1)->width(), control<TShape>(w, "lp")->x());
     }
 
     void expectedAnswer_data()

@@ -5,11 +5,13 @@
 
 #include "biblioteka.h"
 #include "fake_platform.h"
-#include "u_operacje.h"
-#include "u_parametry.h"
+#include "okna.h"
 #include "zdanie.h"
 
 #include <QtTest>
+
+using namespace zd;
+using namespace zd::test;
 
 #include <memory>
 
@@ -25,18 +27,22 @@ const QStringList kNames{QStringLiteral("Ala ma kota.jpg"), QStringLiteral("Żó
 class TestWyprzedzenie : public QObject {
     Q_OBJECT
     FakePlatformScope fake;
-    std::unique_ptr<TFOperacje> w;
+    std::unique_ptr<Windows> win;
+    TFOperacje *w = nullptr;
+    TFParametry *par = nullptr;
     std::unique_ptr<WorkingFolder> workDir;
 
     void makeWindows(const QString &folder)
     {
-        w = std::make_unique<TFOperacje>();
-        new TFParametry(w.get());
-        FParametry->DEKatalog->setText(folder);
+        win = std::make_unique<Windows>();
+        win->createAll();
+        w = win->op.get();
+        par = win->par;
+        control<QLineEdit>(par, "DEKatalog")->setText(folder);
     }
 
-    static QString current() { return FParametry->FileListBox1->FileName(); }
-    QString drawnAhead() const { return FParametry->FileListBox1->item(w->NextPicture.choice().position); }
+    QString current() const { return win->pictures.fileName(); }
+    QString drawnAhead() const { return win->pictures.item(w->nextPicture().choice().position); }
 
     // The current picture's words are dealt, and the picture shown is the
     // content of its file as it is now (or nothing, for a file that is not
@@ -44,10 +50,10 @@ class TestWyprzedzenie : public QObject {
     void checkExercise(const Library &lib)
     {
         QStringList captions;
-        for (int k = 1; k <= w->WordCount; ++k)
-            captions << w->wordLabel(w->WordSlots[k])->text();
+        for (int k = 1; k <= w->round().wordCount(); ++k)
+            captions << w->wordLabel(w->round().labelForWord(k - 1))->text();
         QCOMPARE(captions, splitSentence(current()));
-        const QImage &shown = w->Image1->picture();
+        const QImage &shown = control<TImage>(*w, "Image1")->picture();
         const QColor colour = lib.colourOf(current());
         if (!colour.isValid()) {
             QVERIFY2(shown.isNull(), "nothing is shown for a file that is not a picture");
@@ -61,20 +67,20 @@ class TestWyprzedzenie : public QObject {
     // The next exercise as the child asks for it: the button, once enabled.
     void clickNext()
     {
-        w->BDalej->setEnabled(true);
-        QTest::mouseClick(w->BDalej, Qt::LeftButton);
+        control<QPushButton>(*w, "BDalej")->setEnabled(true);
+        QTest::mouseClick(control<QPushButton>(*w, "BDalej"), Qt::LeftButton);
     }
 
     // The folder is changed in the settings window; its OK starts the next
     // exercise.
     void changeFolderInSettings(const QString &folder)
     {
-        QTimer::singleShot(0, FParametry, [folder] {
-            FParametry->DEKatalog->setText(folder);
-            QTest::mouseClick(FParametry->BOK, Qt::LeftButton);
+        QTimer::singleShot(0, par, [this, folder] {
+            control<QLineEdit>(par, "DEKatalog")->setText(folder);
+            QTest::mouseClick(control<QPushButton>(par, "BOK"), Qt::LeftButton);
         });
-        QTimer::singleShot(10000, FParametry, [] { FParametry->done(QDialog::Rejected); });  // never hang
-        w->Parametry->trigger();
+        QTimer::singleShot(10000, par, [this] { par->done(QDialog::Rejected); });  // never hang
+        control<QAction>(*w, "Parametry")->trigger();
     }
 
 private slots:
@@ -85,7 +91,7 @@ private slots:
     }
     void cleanupTestCase() { workDir.reset(); }
     void init() { fake->clear(); }
-    void cleanup() { w.reset(); }
+    void cleanup() { win.reset(); }
 
     void pictureDecodedAheadOnlyForItsOwnChoice_data()
     {
@@ -124,18 +130,18 @@ private slots:
 
         qint64 decodedKey = -1;
         if (change != QLatin1String("no wait")) {
-            QTRY_VERIFY(w->NextPicture.ready());
-            decodedKey = w->NextPicture.picture().cacheKey();
-            QVERIFY(sameColour(w->NextPicture.picture().pixelColor(10, 10), lib.colourOf(ahead)));
+            QTRY_VERIFY(w->nextPicture().ready());
+            decodedKey = w->nextPicture().picture().cacheKey();
+            QVERIFY(sameColour(w->nextPicture().picture().pixelColor(10, 10), lib.colourOf(ahead)));
         }
 
         const Library *shownFrom = &lib;
         if (change == QLatin1String("reshuffle")) {
             for (int i = 0; i < 3; ++i)
-                QTest::mouseClick(w->BMieszjaj, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(*w, "BMieszjaj"), Qt::LeftButton);
             QCOMPARE(current(), first);
             QCOMPARE(drawnAhead(), ahead);
-            QVERIFY(w->NextPicture.ready());
+            QVERIFY(w->nextPicture().ready());
         } else if (change.startsWith(QLatin1String("replace"))) {
             const QString path = lib.filePath(ahead);
             const QDateTime written = QFileInfo(path).lastModified();
@@ -157,7 +163,7 @@ private slots:
 
         if (change == QLatin1String("folder")) {
             changeFolderInSettings(other.path());
-            QCOMPARE(FParametry->FileListBox1->Directory(), other.path());
+            QCOMPARE(win->pictures.directory(), other.path());
             shownFrom = &other;
         } else {
             clickNext();
@@ -165,23 +171,23 @@ private slots:
 
         if (change == QLatin1String("remove")) {
             QCOMPARE(current(), ahead);
-            QVERIFY2(w->Image1->picture().isNull(), "the picture of a removed file is not shown");
+            QVERIFY2(control<TImage>(*w, "Image1")->picture().isNull(), "the picture of a removed file is not shown");
         } else {
             checkExercise(*shownFrom);
         }
         if (sameChoice)
             QCOMPARE(current(), ahead);
-        QCOMPARE(w->Image1->picture().cacheKey() == decodedKey, decodedAheadShown);
+        QCOMPARE(control<TImage>(*w, "Image1")->picture().cacheKey() == decodedKey, decodedAheadShown);
         QVERIFY(fake->messages.isEmpty());
 
         // The exercise after it is made ready in the same way.
         const QString next = drawnAhead();
         QVERIFY(!next.isEmpty());
-        QTRY_VERIFY(w->NextPicture.ready());
-        decodedKey = w->NextPicture.picture().cacheKey();
+        QTRY_VERIFY(w->nextPicture().ready());
+        decodedKey = w->nextPicture().picture().cacheKey();
         clickNext();
         QCOMPARE(current(), next);
-        QCOMPARE(w->Image1->picture().cacheKey(), decodedKey);
+        QCOMPARE(control<TImage>(*w, "Image1")->picture().cacheKey(), decodedKey);
     }
 
     void notAPictureDecodedAhead()
@@ -192,17 +198,17 @@ private slots:
         lib.addPicture(kNames[0], Qt::red);
         lib.addPicture(kNames[1], Qt::blue);
         makeWindows(lib.path());
-        FParametry->CBNoRepeat->setChecked(false);  // two pictures alternate
+        control<QCheckBox>(par, "CBNoRepeat")->setChecked(false);  // two pictures alternate
         w->show();
         const QString ahead = drawnAhead();
         lib.addFile(ahead, QByteArray("GIF89a to nie jest JPEG"));  // before its decoding begins
-        QTRY_VERIFY(w->NextPicture.ready());
-        QVERIFY(w->NextPicture.picture().isNull());
-        w->Image1->setPicture(QImage(1, 1, QImage::Format_RGB32));  // something to be replaced
+        QTRY_VERIFY(w->nextPicture().ready());
+        QVERIFY(w->nextPicture().picture().isNull());
+        control<TImage>(*w, "Image1")->setPicture(QImage(1, 1, QImage::Format_RGB32));  // something to be replaced
         clickNext();
         QCOMPARE(current(), ahead);
         checkExercise(lib);
-        QCOMPARE(int(w->WordCount), int(splitSentence(ahead).size()));
+        QCOMPARE(int(w->round().wordCount()), int(splitSentence(ahead).size()));
         QVERIFY(fake->messages.isEmpty());
         QVERIFY(fake->exitCodes.isEmpty());
     }
@@ -237,24 +243,24 @@ private slots:
         for (quint64 ticks = 1; ticks <= 12; ++ticks) {
             fake->ticks = ticks;
             makeWindows(lib.path());
-            FParametry->CBNoRepeat->setChecked(noRepeatBefore);
+            control<QCheckBox>(par, "CBNoRepeat")->setChecked(noRepeatBefore);
             w->show();
-            const int ahead = w->NextPicture.choice().position;
-            QCOMPARE(ahead, change == QLatin1String("rule") ? 1 - FParametry->FileListBox1->ItemIndex() : 0);
-            QTRY_VERIFY(w->NextPicture.ready());
-            const qint64 decodedKey = w->NextPicture.picture().cacheKey();
+            const int ahead = w->nextPicture().choice().position;
+            QCOMPARE(ahead, change == QLatin1String("rule") ? 1 - win->pictures.currentIndex() : 0);
+            QTRY_VERIFY(w->nextPicture().ready());
+            const qint64 decodedKey = w->nextPicture().picture().cacheKey();
 
             if (change == QLatin1String("rule")) {
-                FParametry->CBNoRepeat->setChecked(!noRepeatBefore);
+                control<QCheckBox>(par, "CBNoRepeat")->setChecked(!noRepeatBefore);
                 clickNext();
                 checkExercise(lib);
             } else {
                 changeFolderInSettings(other.path());
                 checkExercise(other);
             }
-            QVERIFY2(w->Image1->picture().cacheKey() != decodedKey, "the picture decoded ahead is dropped");
-            elsewhere += FParametry->FileListBox1->ItemIndex() != ahead ? 1 : 0;
-            w.reset();
+            QVERIFY2(control<TImage>(*w, "Image1")->picture().cacheKey() != decodedKey, "the picture decoded ahead is dropped");
+            elsewhere += win->pictures.currentIndex() != ahead ? 1 : 0;
+            win.reset();
         }
         QVERIFY2(elsewhere > 0, "the position is drawn again");
         QVERIFY(fake->messages.isEmpty());
@@ -274,17 +280,17 @@ private slots:
             w->show();
             for (int i = 0; i < 6; ++i) {
                 if (waitForPictures && i < 5)
-                    QTRY_VERIFY(w->NextPicture.ready());
+                    QTRY_VERIFY(w->nextPicture().ready());
                 if (i % 2)
-                    w->BMieszjajClick(w->BMieszjaj);
+                    runHandler(*w, "BMieszjajClick");
                 QString dealt;
-                for (int k = 1; k <= w->WordCount; ++k)
-                    dealt += QString::number(w->WordSlots[k]) + QLatin1Char(' ');
+                for (int k = 1; k <= w->round().wordCount(); ++k)
+                    dealt += QString::number(w->round().labelForWord(k - 1)) + QLatin1Char(' ');
                 seen << current() + QStringLiteral(" @ ") + dealt;
                 if (i < 5)
                     clickNext();
             }
-            w.reset();
+            win.reset();
         };
         QStringList ready, atTheClick, readyAgain;
         run(true, ready);

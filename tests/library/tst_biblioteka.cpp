@@ -16,7 +16,9 @@
 #include <sndfile.h>
 
 #include "nazwy.h"
-#include "tfilelistbox.h"
+#include "picture_list.h"
+
+using namespace zd;
 
 #include <algorithm>
 #include <cmath>

@@ -1,22 +1,26 @@
 #pragma once
 // The whole program in a test: a working directory of its own with the
 // picture library "Zasoby" and a TEMP folder, the three windows created in
-// the program's order over the recording platform, and a child's and an
-// adult's hands: dragging the words in the right or a wrong order,
-// reshuffling, skipping, the hints, and changing the settings and the
-// folder. Also a listing of files to prove that nothing is written.
+// the program's order and connected as the program connects them, over the
+// recording platform, and a child's and an adult's hands: dragging the
+// words in the right or a wrong order, reshuffling, skipping, the hints,
+// and changing the settings and the folder. Also a listing of files to
+// prove that nothing is written.
 
 #include "fake_platform.h"
-#include "u_operacje.h"
-#include "u_oprogramie.h"
-#include "u_parametry.h"
+#include "okna.h"
+#include "tetykieta.h"
+#include "timage.h"
+#include "tshape.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -140,7 +144,9 @@ public:
     }
     ~Program()
     {
-        op.reset();
+        op = nullptr;
+        par = nullptr;
+        w.reset();
         QDir::setCurrent(m_oldCurrent);
         // Everything made removable again (tests take permissions away) and
         // removed, also files whose names are no text.
@@ -169,13 +175,14 @@ public:
     // False when the program ended on the way.
     bool start()
     {
-        op = std::make_unique<TFOperacje>();
-        new TFParametry(op.get());
-        new TFOprogramie(op.get());
+        w = std::make_unique<Windows>();
+        w->createAll();
+        op = w->op.get();
+        par = w->par;
         if (ended())
             return false;
         op->show();
-        if (!QTest::qWaitForWindowExposed(op.get()))
+        if (!QTest::qWaitForWindowExposed(op))
             return false;
         return !ended();
     }
@@ -184,14 +191,25 @@ public:
 
     // ---- the adult's and the child's actions ----
 
-    void next() { op->BDalejClick(op->BDalej); }
-    void skip() { op->BPominClick(op->BPomin); }
-    void reshuffle() { op->BMieszjajClick(op->BMieszjaj); }
-    void hint() { op->BPodpowiedzClick(op->BPodpowiedz); }
-    void speak() { op->BGrajClick(op->BGraj); }
+    // The buttons' handlers, run directly (whether or not the button could
+    // be pressed now).
+    void next() { runHandler(op, "BDalejClick"); }
+    void skip() { runHandler(op, "BPominClick"); }
+    void reshuffle() { runHandler(op, "BMieszjajClick"); }
+    void hint() { runHandler(op, "BPodpowiedzClick"); }
+    void speak() { runHandler(op, "BGrajClick"); }
 
-    QString currentPicture() const { return FParametry->FileListBox1->FileName(); }
-    TEtykieta *word(int k) const { return op->wordLabel(op->WordSlots[k]); }
+    QString currentPicture() const { return w->pictures.fileName(); }
+    // Words of the current sentence.
+    int wordCount() const { return op->round().wordCount(); }
+    // The label carrying word k (1 ... wordCount()) of the sentence.
+    TEtykieta *word(int k) const { return op->wordLabel(op->round().labelForWord(k - 1)); }
+    // The answer strip's edges: "ll" left, "lp" right, "lg" top, "ld"
+    // bottom, and the snap line "ltrim".
+    TShape *edge(const char *name) const { return control<TShape>(op, name); }
+    TImage *picture() const { return control<TImage>(op, "Image1"); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(op, name); }
+    QTimer *timer(const char *name) const { return control<QTimer>(op, name); }
 
     // A point of the label inside the window where the pointer reaches this
     // label and no other lying over it.
@@ -199,19 +217,19 @@ public:
     {
         for (int y = label->height() / 2; y < label->height(); y += 3) {
             for (int x = 0; x < label->width(); x += 3) {
-                const QPoint p = label->mapTo(op.get(), QPoint(x, y));
+                const QPoint p = label->mapTo(op, QPoint(x, y));
                 if (op->rect().contains(p) && op->childAt(p) == label)
                     return p;
             }
         }
         for (int y = 0; y < label->height(); ++y) {
             for (int x = 0; x < label->width(); ++x) {
-                const QPoint p = label->mapTo(op.get(), QPoint(x, y));
+                const QPoint p = label->mapTo(op, QPoint(x, y));
                 if (op->rect().contains(p) && op->childAt(p) == label)
                     return p;
             }
         }
-        return label->mapTo(op.get(), QPoint(0, 0));
+        return label->mapTo(op, QPoint(0, 0));
     }
 
     // Presses on the label, moves it by `delta` in a few steps, releases.
@@ -230,11 +248,11 @@ public:
     void arrange(const QList<int> &order)
     {
         const int n = int(order.size());
-        const int first = op->ll->x() + 4;
-        const int span = std::max(n, op->lp->x() - first - 12);
+        const int first = edge("ll")->x() + 4;
+        const int span = std::max(n, edge("lp")->x() - first - 12);
         for (int i = 0; i < n; ++i) {
             TEtykieta *label = word(order[i]);
-            const QPoint target(first + span * i / n, op->lg->y() + 2);
+            const QPoint target(first + span * i / n, edge("lg")->y() + 2);
             drag(label, target - label->pos());
 
         }
@@ -245,27 +263,28 @@ public:
     bool solve()
     {
         QList<int> order;
-        for (int k = 1; k <= op->WordCount; ++k)
+        for (int k = 1; k <= wordCount(); ++k)
             order << k;
         arrange(order);
-        return QTest::qWaitFor([&] { return op->BDalej->isEnabled() && op->TimerOrderOk && !op->TimerOrderOk->isActive(); },
-                               3000);
+        QPushButton *const nextButton = button("BDalej");
+        QTimer *const orderOk = timer("TimerOrderOk");
+        return QTest::qWaitFor([&] { return nextButton->isEnabled() && !orderOk->isActive(); }, 3000);
     }
 
     // Where the words stand, for a failure message.
     QString describe() const
     {
         QString out = QStringLiteral("strip x %1..%2 y %3..%4, snap %5; Solved %6, next %7;")
-                          .arg(op->ll->x())
-                          .arg(op->lp->x())
-                          .arg(op->lg->y())
-                          .arg(op->ld->y())
-                          .arg(op->ltrim->y())
-                          .arg(op->Solved)
-                          .arg(op->BDalej->isEnabled());
-        for (int k = 1; k <= op->WordCount; ++k)
+                          .arg(edge("ll")->x())
+                          .arg(edge("lp")->x())
+                          .arg(edge("lg")->y())
+                          .arg(edge("ld")->y())
+                          .arg(edge("ltrim")->y())
+                          .arg(op->round().solved())
+                          .arg(button("BDalej")->isEnabled());
+        for (int k = 1; k <= wordCount(); ++k)
             out += QStringLiteral(" [%1 \"%2\" %3,%4 %5x%6]")
-                       .arg(op->WordSlots[k])
+                       .arg(op->round().labelForWord(k - 1))
                        .arg(word(k)->text())
                        .arg(word(k)->x())
                        .arg(word(k)->y())
@@ -280,7 +299,7 @@ public:
     {
         QList<int> order;
         QStringList right;
-        for (int k = 1; k <= op->WordCount; ++k) {
+        for (int k = 1; k <= wordCount(); ++k) {
             order << k;
             right << word(k)->text();
         }
@@ -302,27 +321,31 @@ public:
     bool inSettings(const std::function<void(TFParametry *)> &inside, const QString &fallback = QString())
     {
         bool okAtOnce = false;
-        QTimer::singleShot(0, FParametry, [&] {
-            inside(FParametry);
-            okAtOnce = FParametry->BOK->isEnabled();
+        QTimer::singleShot(0, par, [&] {
+            inside(par);
+            QPushButton *const ok = control<QPushButton>(par, "BOK");
+            okAtOnce = ok->isEnabled();
             if (!okAtOnce && !fallback.isEmpty())
-                FParametry->DEKatalog->setText(fallback);
-            if (FParametry->BOK->isEnabled())
-                FParametry->BOK->click();
+                control<QLineEdit>(par, "DEKatalog")->setText(fallback);
+            if (ok->isEnabled())
+                ok->click();
             else
-                FParametry->reject();
+                par->reject();
         });
-        op->ParametryClick(op->Parametry);
+        runHandler(op, "ParametryClick");
         return okAtOnce;
     }
 
     bool changeFolder(const QString &folder, const QString &fallback = QString())
     {
-        return inSettings([&](TFParametry *p) { p->DEKatalog->setText(folder); }, fallback);
+        return inSettings([&](TFParametry *p) { control<QLineEdit>(p, "DEKatalog")->setText(folder); }, fallback);
     }
 
     FakePlatform &fake;
-    std::unique_ptr<TFOperacje> op;
+    // The program's windows and what they share, made by start().
+    std::unique_ptr<Windows> w;
+    TFOperacje *op = nullptr;
+    TFParametry *par = nullptr;
     QString root, work, zasoby, temp;
 
 private:

@@ -11,12 +11,14 @@
 #include "program.h"
 #include "zdanie.h"
 
+#include <QRadioButton>
 #include <QtTest>
 
 #include <sndfile.h>
 
 #include <set>
 
+using namespace zd;
 using namespace zd::test;
 namespace h = zd::hostile;
 
@@ -75,13 +77,13 @@ void checkDealt(Program &p)
     const QString name = p.currentPicture();
     QVERIFY2(!name.isEmpty(), "no picture is selected");
     const QStringList words = splitSentence(name);
-    QCOMPARE(int(p.op->WordCount), int(words.size()));
+    QCOMPARE(p.wordCount(), int(words.size()));
     QStringList shown;
     std::set<int> labels;
-    for (int k = 1; k <= p.op->WordCount; ++k) {
+    for (int k = 1; k <= p.wordCount(); ++k) {
         QVERIFY(!p.word(k)->isHidden());
         shown << p.word(k)->text();
-        labels.insert(p.op->WordSlots[k]);
+        labels.insert(p.op->round().labelForWord(k - 1));
     }
     QCOMPARE(shown, words);
     QCOMPARE(int(labels.size()), int(words.size()));
@@ -111,12 +113,12 @@ bool playOne(Program &p, std::mt19937 &gen, bool useSkip, bool solve = true)
     p.reshuffle();
     checkDealt(p);
     std::set<QString> distinct;
-    for (int k = 1; k <= p.op->WordCount; ++k)
+    for (int k = 1; k <= p.wordCount(); ++k)
         distinct.insert(p.word(k)->text());
     if (distinct.size() >= 2) {
         p.wrongOrder(gen);
         QTest::qWait(20);
-        if (p.op->Solved) {
+        if (p.op->round().solved()) {
             QTest::qFail("a wrong order was taken as right", __FILE__, __LINE__);
             return false;
         }
@@ -252,18 +254,18 @@ void TestHostile::pictures()
     put(QStringLiteral("Zwykły obrazek.jpg"), baseline, 1);
 
     QVERIFY(p.start());
-    QVERIFY(!FParametry->FileListBox1->Items().contains(QStringLiteral("Zniknął.jpg")));
-    QCOMPARE(FParametry->FileListBox1->count(), int(shows.size()));
+    QVERIFY(!p.w->pictures.items().contains(QStringLiteral("Zniknął.jpg")));
+    QCOMPARE(p.w->pictures.count(), int(shows.size()));
     QVERIFY(QFile::remove(z + QStringLiteral("/Usunięty po sprawdzeniu.jpg")));
     shows.insert(QStringLiteral("Usunięty po sprawdzeniu.jpg"), 0);
     const auto before = listTree(p.root);
 
     QStringList seen;
-    const QSize box = p.op->Image1->size();
+    const QSize box = p.picture()->size();
     for (int i = 0; i < shows.size(); ++i) {
         const QString name = p.currentPicture();
         seen << name;
-        const QImage shown = p.op->Image1->picture();
+        const QImage shown = p.picture()->picture();
         const int expected = shows.value(name, -2);
         QVERIFY2(expected != -2, qPrintable(name));
         if (expected == 0)
@@ -315,7 +317,7 @@ void TestHostile::decompressionBombs()
     for (int i = 0; i < 2 && !p.ended(); ++i) {
         if (p.currentPicture() == QStringLiteral("Bomba w obrazku.jpg")) {
             bombSeen = true;
-            QVERIFY(p.op->Image1->picture().isNull());
+            QVERIFY(p.picture()->picture().isNull());
         }
         QVERIFY(playOne(p, gen, false, i == 0));
     }
@@ -408,7 +410,7 @@ void TestHostile::names()
         // Refused: back on "Zasoby", whose last picture is on show.
         const int count = refusal.isEmpty() ? (listed ? 2 : 1) : 1;
         if (refusal.isEmpty())
-            QCOMPARE(FParametry->FileListBox1->count(), count);
+            QCOMPARE(p.w->pictures.count(), count);
         // The name under test is solved; the ordinary ones are skipped.
         const QStringList ordinary = {QStringLiteral("Kot.jpg"), QStringLiteral("Pies.jpg"), QStringLiteral("Dom.jpg"),
                                       QStringLiteral("Ryba.jpg")};
@@ -460,9 +462,9 @@ void TestHostile::recordings()
     for (int i = 0; i < cases.size(); ++i) {
         const Case c = byName.value(p.currentPicture());
         QVERIFY(!c.picture.isEmpty());
-        const QString wav = p.op->LibraryPath + stripExtension(c.picture) + QStringLiteral(".wav");
+        const QString wav = p.w->options.libraryPath() + stripExtension(c.picture) + QStringLiteral(".wav");
         // The spoken sentence at the start comes with the delay timer's tick.
-        QTRY_VERIFY(!p.op->TimerOpozniacz->isActive());
+        QTRY_VERIFY(!p.timer("TimerOpozniacz")->isActive());
         const int beeps = fake->beeps();
         fake->soundVoice.played.clear();
         p.speak();
@@ -476,7 +478,7 @@ void TestHostile::recordings()
             // a missing one gives nothing.
             QCOMPARE(fake->beeps(), beeps + (c.exists ? 1 : 0));
         }
-        p.op->BGraj->setVisible(true);
+        p.button("BGraj")->setVisible(true);
         QVERIFY(playOne(p, gen, false, i % 3 == 0));
         QVERIFY2(p.ended() || fake->messages.isEmpty(), qPrintable(fake->messages.value(0).text));
         fake->soundVoice.played.clear();
@@ -536,9 +538,9 @@ void TestHostile::missingFeedbackSounds()
     addPicture(p.zasoby, QStringLiteral("To jest dom.jpg"));
     QVERIFY(p.start());
     // The applause, not the system's triumph sound, as the reward.
-    p.inSettings([](TFParametry *s) { s->RBOklaski->click(); });
+    p.inSettings([](TFParametry *s) { control<QRadioButton>(s, "RBOklaski")->click(); });
     for (int i = 0; i < 2; ++i) {
-        QTRY_VERIFY(!p.op->TimerOpozniacz->isActive());
+        QTRY_VERIFY(!p.timer("TimerOpozniacz")->isActive());
         fake->soundVoice.played.clear();
         p.wrongOrder(gen);
         QTRY_VERIFY(fake->soundVoice.played.size() == (missing == QStringLiteral("zle.wav") ? 0 : 1));
@@ -658,7 +660,7 @@ void TestHostile::largeFolders()
     QVERIFY(p.start());
     if (!atStartUp)
         QVERIFY(p.changeFolder(lib));
-    QCOMPARE(FParametry->FileListBox1->count(), count);
+    QCOMPARE(p.w->pictures.count(), count);
     QStringList seen;
     for (int i = 0; i < 5; ++i) {
         seen << p.currentPicture();
@@ -715,7 +717,7 @@ void TestHostile::folderDeletedWhileRunning()
     // The picture on show was loaded before; the next ones cannot be.
     QVERIFY(playOne(p, gen, false));
     for (int i = 0; i < 2; ++i) {
-        QVERIFY(p.op->Image1->picture().isNull());
+        QVERIFY(p.picture()->picture().isNull());
         QVERIFY(playOne(p, gen, i % 2));
     }
     for (const QString &played : fake->soundVoice.names())
@@ -765,7 +767,7 @@ void TestHostile::temporaryFolder()
     const auto before = listTree(p.root);
     QVERIFY(p.start());
     for (int i = 0; i < 2; ++i) {
-        QTRY_VERIFY(!p.op->TimerOpozniacz->isActive());
+        QTRY_VERIFY(!p.timer("TimerOpozniacz")->isActive());
         fake->soundVoice.played.clear();
         const int beeps = fake->beeps();
         p.speak();
@@ -773,12 +775,13 @@ void TestHostile::temporaryFolder()
             QVERIFY(fake->soundVoice.played.isEmpty());
             QCOMPARE(fake->beeps(), beeps + 1);
         } else {
-            QCOMPARE(fake->soundVoice.names(),
-                     QStringList{p.op->LibraryPath + stripExtension(p.currentPicture()) + QStringLiteral(".wav")});
+            const QString recording =
+                p.w->options.libraryPath() + stripExtension(p.currentPicture()) + QStringLiteral(".wav");
+            QCOMPARE(fake->soundVoice.names(), QStringList{recording});
             QCOMPARE(sha1Of(copyFolder + QLatin1Char('/') + kCopy),
                      sha1Of(p.zasoby + QLatin1Char('/') + stripExtension(p.currentPicture()) + QStringLiteral(".wav")));
         }
-        p.op->BGraj->setVisible(true);
+        p.button("BGraj")->setVisible(true);
         QVERIFY(playOne(p, gen, false, i == 0));
     }
     QCOMPARE(fake->messages.size(), 1);
@@ -803,7 +806,7 @@ void TestHostile::plantedLinkAtTheCopy()
     const QByteArray victimHash = sha1Of(victim);
     QVERIFY(QFile::link(victim, p.temp + QLatin1Char('/') + kCopy));
     QVERIFY(p.start());
-    QTRY_VERIFY(!p.op->TimerOpozniacz->isActive());
+    QTRY_VERIFY(!p.timer("TimerOpozniacz")->isActive());
     p.speak();
     const QFileInfo copy(p.temp + QLatin1Char('/') + kCopy);
     QVERIFY(!copy.isSymLink());

@@ -17,6 +17,9 @@
 #include "program.h"
 #include "zdanie.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <sndfile.h>
@@ -55,6 +58,7 @@ void reportMemory([[maybe_unused]] int n)
 }
 }  // namespace
 
+using namespace zd;
 using namespace zd::test;
 namespace h = zd::hostile;
 
@@ -98,11 +102,12 @@ void TestSoak::soak()
 
     QVERIFY(p.start());
     // Pictures may repeat, so the session never runs out of them.
-    p.inSettings([](TFParametry *s) { s->CBNoRepeat->setChecked(false); });
+    p.inSettings([](TFParametry *s) { control<QCheckBox>(s, "CBNoRepeat")->setChecked(false); });
 
-    QRadioButton *const sizes[] = {FParametry->RBSmall, FParametry->RBMedium, FParametry->RBBig};
-    QRadioButton *const faces[] = {FParametry->RBDefault, FParametry->RBArial, FParametry->RBArialBlack,
-                                   FParametry->RBCenturyGothic, FParametry->RBVerdana};
+    auto radio = [&](const char *name) { return control<QRadioButton>(p.par, name); };
+    QRadioButton *const sizes[] = {radio("RBSmall"), radio("RBMedium"), radio("RBBig")};
+    QRadioButton *const faces[] = {radio("RBDefault"), radio("RBArial"), radio("RBArialBlack"),
+                                   radio("RBCenturyGothic"), radio("RBVerdana")};
     int folder = 0;
     double after100 = 0, heapAfter100 = 0, heapHalfway = 0;
     // The memory is compared in the same state: the sample library, medium
@@ -110,9 +115,9 @@ void TestSoak::soak()
     auto settle = [&] {
         folder = 0;
         p.inSettings([&](TFParametry *s) {
-            s->RBMedium->click();
-            s->RBDefault->click();
-            s->DEKatalog->setText(folders[0]);
+            control<QRadioButton>(s, "RBMedium")->click();
+            control<QRadioButton>(s, "RBDefault")->click();
+            control<QLineEdit>(s, "DEKatalog")->setText(folders[0]);
         });
         p.next();
         fake->soundVoice.played.clear();
@@ -124,7 +129,7 @@ void TestSoak::soak()
     for (int n = 1; n <= exercises; ++n) {
         const QString name = p.currentPicture();
         QVERIFY2(!name.isEmpty(), qPrintable(QString::number(n)));
-        QCOMPARE(int(p.op->WordCount), int(splitSentence(name).size()));
+        QCOMPARE(p.wordCount(), int(splitSentence(name).size()));
         const int roll = int(gen() % 100);
 
         if (roll < 10) {
@@ -137,9 +142,9 @@ void TestSoak::soak()
             p.reshuffle();
             ++reshuffles;
         }
-        if (roll % 4 == 1 && p.op->WordCount >= 2) {
+        if (roll % 4 == 1 && p.wordCount() >= 2) {
             p.wrongOrder(gen);
-            QVERIFY(!p.op->Solved);
+            QVERIFY(!p.op->round().solved());
             ++wrong;
             p.reshuffle();
         }
@@ -162,7 +167,7 @@ void TestSoak::soak()
                 size->click();
                 face->click();
                 if (changeFolder)
-                    s->DEKatalog->setText(target);
+                    control<QLineEdit>(s, "DEKatalog")->setText(target);
             });
             ++settings;
             if (changeFolder)

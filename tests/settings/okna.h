@@ -1,16 +1,14 @@
 #pragma once
 // What the settings tests share: a temporary working directory holding the
-// picture folders, and the windows created in the program's order.
+// picture folders. The windows are made as the program makes them, by
+// zd::test::Windows.
 
-#include "u_operacje.h"
-#include "u_parametry.h"
+#include "../support/okna.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 namespace zd::test {
 
@@ -44,21 +42,6 @@ inline void makeFiles(const QString &folder, const QStringList &names)
         QFile f(folder + QLatin1Char('/') + name);
         QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(name));
     }
-}
-
-// The exercise window, then the settings window over it, as the program
-// starts them. The settings window is a child of the exercise window.
-struct Windows {
-    std::unique_ptr<TFOperacje> op;
-    TFParametry *par = nullptr;
-};
-
-inline Windows startWindows()
-{
-    Windows w;
-    w.op = std::make_unique<TFOperacje>();
-    w.par = new TFParametry(w.op.get());
-    return w;
 }
 
 }  // namespace zd::test

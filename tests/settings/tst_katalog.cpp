@@ -5,15 +5,22 @@
 #include "fake_platform.h"
 #include "okna.h"
 
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace zd;
+using zd::test::control;
 using zd::test::FakePlatformScope;
 using zd::test::makeFiles;
-using zd::test::startWindows;
+using zd::test::runHandler;
 using zd::test::TempWorkingDir;
+using zd::test::Windows;
 
 namespace {
 
@@ -140,17 +147,18 @@ private slots:
         TempWorkingDir wd;
         makeFiles(wd / "Zasoby", {"Ala ma kota.jpg"});
         makeFiles(wd / "lib", files);
-        auto w = startWindows();
-        w.par->FileListBox1->setDirectory(wd / "lib");
+        Windows w;
+        w.createAll();
+        w.pictures.setDirectory(wd / "lib");
         QString outName = QStringLiteral("?");
-        std::int16_t outWords = -1;
+        int outWords = -1;
         bool outTooMany = !tooManyWords;
         QCOMPARE(w.par->PoprawneZasoby(outName, outWords, outTooMany), passes);
         QCOMPARE(outName, name);
         if (tooManyWords)
             QCOMPARE(int(outWords), words);
         QCOMPARE(outTooMany, tooManyWords);
-        QCOMPARE(w.par->FileListBox1->ItemIndex(), itemIndex);
+        QCOMPARE(w.pictures.currentIndex(), itemIndex);
     }
 
     // Without pictures in "Zasoby" at start-up the program cannot run.
@@ -166,12 +174,13 @@ private slots:
         TempWorkingDir wd;
         if (!files.isEmpty())
             makeFiles(wd / "Zasoby", files);
-        auto w = startWindows();
+        Windows w;
+        w.createAll();
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].text, kNoZasoby);
         QVERIFY(fake->messages[0].errorDialog);
         QCOMPARE(fake->exitCodes, QList<int>{1});
-        QVERIFY(w.par->Halted());
+        QVERIFY(w.par->halted());
     }
 
     // A bad name ends the program before the settings window was first
@@ -208,21 +217,23 @@ private slots:
         const QStringList files = {"A dobry.jpg", file};
         if (atStartUp) {
             makeFiles(wd / "Zasoby", files);
-            auto w = startWindows();
+            Windows w;
+            w.createAll();
             QCOMPARE(fake->messages.size(), 1);
             QCOMPARE(fake->exitCodes, QList<int>{1});
-            QVERIFY(w.par->Halted());
+            QVERIFY(w.par->halted());
         } else {
             makeFiles(wd / "Zasoby", {"To jest piłka.jpg"});
             makeFiles(wd / "lib", files);
-            auto w = startWindows();
+            Windows w;
+            w.createAll();
             w.par->show();
             fake->directoryAnswers << wd / "lib";
-            w.par->DEKatalogButton->click();
+            control<QToolButton>(w.par, "DEKatalogButton")->click();
             QCOMPARE(fake->messages.size(), 1);
             QVERIFY(fake->exitCodes.isEmpty());
-            QVERIFY(!w.par->BOK->isEnabled());
-            QCOMPARE(w.op->LibraryPath, wd / "Zasoby/");
+            QVERIFY(!control<QPushButton>(w.par, "BOK")->isEnabled());
+            QCOMPARE(w.options.libraryPath(), wd / "Zasoby/");
         }
         QCOMPARE(fake->messages[0].text, message);
         QCOMPARE(fake->messages[0].caption, QStringLiteral("Zdaniomat"));
@@ -234,23 +245,24 @@ private slots:
     {
         TempWorkingDir wd;
         makeFiles(wd / "Zasoby", {"To jest piłka.jpg", "Ala ma kota.jpg", "oklaski.wav"});
-        auto w = startWindows();
+        Windows w;
+        w.createAll();
         QVERIFY(fake->messages.isEmpty());
         QVERIFY(fake->exitCodes.isEmpty());
         // The defaults leave the absolute "Zasoby" of the working directory.
-        QCOMPARE(w.par->DEKatalog->text(), wd / "Zasoby");
-        QCOMPARE(w.par->FileListBox1->Directory(), wd / "Zasoby");
-        QCOMPARE(w.op->LibraryPath, wd / "Zasoby/");
-        QCOMPARE(w.par->FileListBox1->Items(), QStringList({"Ala ma kota.jpg", "To jest piłka.jpg"}));
-        QCOMPARE(w.par->LCount->text(), QStringLiteral("2"));
-        QCOMPARE(w.par->ListBox1->count(), 2);
-        QVERIFY(w.par->BOK->isEnabled());
-        QVERIFY(!w.par->FirstFolderCheck);
-        QVERIFY(w.par->HaltOnBadNames);
-        QVERIFY(w.par->FolderChanged);
+        QCOMPARE(control<QLineEdit>(w.par, "DEKatalog")->text(), wd / "Zasoby");
+        QCOMPARE(w.pictures.directory(), wd / "Zasoby");
+        QCOMPARE(w.options.libraryPath(), wd / "Zasoby/");
+        QCOMPARE(w.pictures.items(), QStringList({"Ala ma kota.jpg", "To jest piłka.jpg"}));
+        QCOMPARE(control<QLabel>(w.par, "LCount")->text(), QStringLiteral("2"));
+        QCOMPARE(control<QListWidget>(w.par, "ListBox1")->count(), 2);
+        QVERIFY(control<QPushButton>(w.par, "BOK")->isEnabled());
+        QVERIFY(!w.par->firstFolderCheck());
+        QVERIFY(w.par->haltOnBadNames());
+        QVERIFY(w.par->folderChanged());
         w.par->show();
-        QVERIFY(!w.par->HaltOnBadNames);
-        QVERIFY(!w.par->FolderChanged);
+        QVERIFY(!w.par->haltOnBadNames());
+        QVERIFY(!w.par->folderChanged());
     }
 
     // Once the window has been shown, a refused folder keeps OK disabled and
@@ -262,62 +274,70 @@ private slots:
         makeFiles(wd / "pusty", {"opis.txt"});
         makeFiles(wd / "dobry", {"Kot pije mleko.jpg", "Ala ma kota.jpg"});
         makeFiles(wd / "zly", {"Pies  szczeka.jpg", "Dom.jpg", "Las.jpg"});
-        auto w = startWindows();
+        Windows w;
+        w.createAll();
         TFParametry *par = w.par;
         par->show();
-        const auto listed = [par] {
+        auto *listBox = control<QListWidget>(par, "ListBox1");
+        auto *count = control<QLabel>(par, "LCount");
+        auto *ok = control<QPushButton>(par, "BOK");
+        auto *folderButton = control<QToolButton>(par, "DEKatalogButton");
+        const auto listed = [listBox] {
             QStringList items;
-            for (int i = 0; i < par->ListBox1->count(); ++i)
-                items << par->ListBox1->item(i)->text();
+            for (int i = 0; i < listBox->count(); ++i)
+                items << listBox->item(i)->text();
             return items;
         };
 
         fake->directoryAnswers << wd / "pusty";
-        par->DEKatalogButton->click();
+        folderButton->click();
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].text, kNoPictures);
         QVERIFY(fake->messages[0].errorDialog);
         QVERIFY(fake->exitCodes.isEmpty());
-        QVERIFY(!par->BOK->isEnabled());
-        QCOMPARE(par->ListBox1->count(), 0);
-        QCOMPARE(par->LCount->text(), QStringLiteral("0"));
-        QCOMPARE(w.op->LibraryPath, wd / "Zasoby/");
-        QVERIFY(par->FolderChanged);
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(listBox->count(), 0);
+        QCOMPARE(count->text(), QStringLiteral("0"));
+        QCOMPARE(w.options.libraryPath(), wd / "Zasoby/");
+        QVERIFY(par->folderChanged());
 
         fake->clear();
         fake->directoryAnswers << wd / "dobry";
-        par->DEKatalogButton->click();
+        folderButton->click();
         QVERIFY(fake->messages.isEmpty());
-        QVERIFY(par->BOK->isEnabled());
-        QCOMPARE(w.op->LibraryPath, wd / "dobry/");
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(w.options.libraryPath(), wd / "dobry/");
         QCOMPARE(listed(), QStringList({"Ala ma kota.jpg", "Kot pije mleko.jpg"}));
 
         fake->directoryAnswers << wd / "zly";
-        par->DEKatalogButton->click();
+        folderButton->click();
         QCOMPARE(fake->messages.size(), 1);
-        QVERIFY(!par->BOK->isEnabled());
-        QCOMPARE(par->LCount->text(), QStringLiteral("3"));
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(count->text(), QStringLiteral("3"));
         QCOMPARE(listed(), QStringList({"Ala ma kota.jpg", "Kot pije mleko.jpg"}));
-        QCOMPARE(w.op->LibraryPath, wd / "dobry/");
+        QCOMPARE(w.options.libraryPath(), wd / "dobry/");
 
         // The name is put right and the same folder chosen again: it is
-        // checked again, and accepted.
+        // checked again, and accepted. (Showing the window clears its mark
+        // of a checked folder.)
         fake->clear();
         QVERIFY(QFile::rename(wd / "zly/Pies  szczeka.jpg", wd / "zly/Pies szczeka.jpg"));
-        par->FolderChanged = false;
+        runHandler(par, "FormShow");
+        QVERIFY(!par->folderChanged());
         fake->directoryAnswers << wd / "zly";
-        par->DEKatalogButton->click();
+        folderButton->click();
         QVERIFY(fake->messages.isEmpty());
-        QVERIFY(par->FolderChanged);
-        QVERIFY(par->BOK->isEnabled());
-        QCOMPARE(w.op->LibraryPath, wd / "zly/");
+        QVERIFY(par->folderChanged());
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(w.options.libraryPath(), wd / "zly/");
         QCOMPARE(listed(), QStringList({"Dom.jpg", "Las.jpg", "Pies szczeka.jpg"}));
 
         // Cancelling the dialog changes nothing.
-        par->FolderChanged = false;
-        par->DEKatalogButton->click();
-        QVERIFY(!par->FolderChanged);
-        QCOMPARE(par->DEKatalog->text(), wd / "zly");
+        runHandler(par, "FormShow");
+        QVERIFY(!par->folderChanged());
+        folderButton->click();
+        QVERIFY(!par->folderChanged());
+        QCOMPARE(control<QLineEdit>(par, "DEKatalog")->text(), wd / "zly");
     }
 
     // Typing runs the check after every keystroke.
@@ -326,23 +346,26 @@ private slots:
         TempWorkingDir wd;
         makeFiles(wd / "Zasoby", {"To jest piłka.jpg"});
         makeFiles(wd / "dobry", {"Ala ma kota.jpg"});
-        auto w = startWindows();
+        Windows w;
+        w.createAll();
         w.par->show();
-        w.par->DEKatalog->setFocus();
-        w.par->DEKatalog->selectAll();
+        auto *edit = control<QLineEdit>(w.par, "DEKatalog");
+        edit->setFocus();
+        edit->selectAll();
         const QString path = wd / "dobry";
-        QTest::keyClicks(w.par->DEKatalog, path);
-        QCOMPARE(w.par->DEKatalog->text(), path);
+        QTest::keyClicks(edit, path);
+        QCOMPARE(edit->text(), path);
         QCOMPARE(fake->messages.size(), path.size() - 1);
         for (const auto &m : std::as_const(fake->messages))
             QCOMPARE(m.text, kNoPictures);
-        QVERIFY(w.par->BOK->isEnabled());
-        QCOMPARE(w.op->LibraryPath, path + "/");
+        QVERIFY(control<QPushButton>(w.par, "BOK")->isEnabled());
+        QCOMPARE(w.options.libraryPath(), path + "/");
         // Typing the text that the edit already shows is no change.
         fake->clear();
-        w.par->FolderChanged = false;
-        w.par->DEKatalog->setText(path);
-        QVERIFY(!w.par->FolderChanged);
+        runHandler(w.par, "FormShow");
+        QVERIFY(!w.par->folderChanged());
+        edit->setText(path);
+        QVERIFY(!w.par->folderChanged());
     }
 };
 

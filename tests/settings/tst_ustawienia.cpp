@@ -6,15 +6,29 @@
 #include "fake_platform.h"
 #include "okna.h"
 
+#include "tetykieta.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
+#include <memory>
 #include <set>
 
+using namespace zd;
+using zd::test::control;
 using zd::test::FakePlatformScope;
 using zd::test::makeFiles;
-using zd::test::startWindows;
+using zd::test::runHandler;
 using zd::test::TempWorkingDir;
 using zd::test::Windows;
 
@@ -32,21 +46,22 @@ class TestUstawienia : public QObject {
     Q_OBJECT
     FakePlatformScope fake;
     std::unique_ptr<TempWorkingDir> wd;
-    Windows w;
+    std::unique_ptr<Windows> w;
 
     // Starts the program's windows in a working directory whose "Zasoby"
     // holds good pictures; the triumph sound exists or not.
     void start(bool triumphPresent = true)
     {
         TFParametry::TriumphSound = triumphPresent ? *wd / "tryumf.oga" : *wd / "brak/tryumf.oga";
-        w = startWindows();
+        w = std::make_unique<Windows>();
+        w->createAll();
         QVERIFY(fake->messages.isEmpty());
     }
     // The settings window on screen (not modal, so the test goes on).
     void showSettings()
     {
-        w.par->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.par));
+        w->par->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w->par));
     }
     // A sentence of n words on the word labels.
     void sentence(int n)
@@ -54,8 +69,33 @@ class TestUstawienia : public QObject {
         QStringList words;
         for (int i = 1; i <= n; ++i)
             words << QStringLiteral("w%1").arg(i);
-        w.op->SentenceToLabels(words.join(QLatin1Char(' ')) + QStringLiteral(".jpg"));
-        QCOMPARE(int(w.op->WordCount), n);
+        w->op->SentenceToLabels(words.join(QLatin1Char(' ')) + QStringLiteral(".jpg"));
+        QCOMPARE(w->op->round().wordCount(), n);
+    }
+    // A sentence solved as the child solves it: the words of "Ala ma kota"
+    // (a picture of "Zasoby", made current) dropped into the strip in their
+    // order, the last drop judged right.
+    void solveSentence()
+    {
+        TFOperacje *op = w->op.get();
+        for (int k = 1; k <= 20; ++k)
+            op->wordLabel(k)->hide();
+        w->pictures.setCurrentIndex(int(w->pictures.items().indexOf(QStringLiteral("Ala ma kota.jpg"))));
+        op->SentenceToLabels(w->pictures.fileName());
+        QCOMPARE(op->round().wordCount(), 3);
+        int x = control(op, "ll")->x() + 20;
+        const int y = control(op, "ltrim")->y();
+        TEtykieta *last = nullptr;
+        for (int i = 0; i < op->round().wordCount(); ++i) {
+            last = op->wordLabel(op->round().labelForWord(i));
+            last->move(x, y);
+            x += last->width() + 20;
+        }
+        runHandler(op, "Label1MouseUp", Q_ARG(zd::TEtykieta *, last));
+        QVERIFY(op->round().solved());
+        // Its own display after the answer delay is not wanted: the test
+        // puts a sentence of its own on Label1.
+        control<QTimer>(op, "TimerOrderOk")->stop();
     }
 
 private slots:
@@ -69,7 +109,7 @@ private slots:
     }
     void cleanup()
     {
-        w = Windows();
+        w.reset();
         wd.reset();
     }
 
@@ -132,7 +172,7 @@ private slots:
         QFETCH(QRect, place);
         QFETCH(QString, caption);
         start();
-        auto *c = w.par->findChild<QWidget *>(name);
+        auto *c = w->par->findChild<QWidget *>(name);
         QVERIFY(c);
         QCOMPARE(c->pos(), place.topLeft());
         QCOMPARE(c->height(), place.height());
@@ -148,14 +188,14 @@ private slots:
         else if (auto *g = qobject_cast<QGroupBox *>(c))
             text = g->title();
         else if (name == QStringLiteral("EPoziom"))
-            text = w.par->EPoziom->text();
+            text = control<QLineEdit>(w->par, "EPoziom")->text();
         QCOMPARE(text, caption);
     }
 
     void designOfTheWindow()
     {
         start();
-        TFParametry *par = w.par;
+        TFParametry *par = w->par;
         QCOMPARE(par->windowTitle(), QStringLiteral("Ustawienia"));
         QCOMPARE(par->size(), QSize(817, 506));
         QVERIFY(par->isModal());
@@ -164,28 +204,30 @@ private slots:
         for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
                                     Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
             QVERIFY(!(flags & hint));
-        QVERIFY(!par->EPoziom->isEnabled());
-        QCOMPARE(par->EPoziom->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-        QCOMPARE(par->EPoziom->font().pixelSize(), 16);
-        QCOMPARE(par->BMinus->font().pixelSize(), 15);
-        QCOMPARE(par->LLitera->text(), QStringLiteral("jabłko"));
-        QCOMPARE(par->LLitera->pos(), QPoint(648, 214));
-        QCOMPARE(par->LLitera->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(par->LLitera->font().pixelSize(), 43);
-        QVERIFY(par->LLitera->font().bold());
-        QCOMPARE(par->ListBox1->cursor().shape(), Qt::ForbiddenCursor);
-        QVERIFY(par->RBRed->autoFillBackground());
-        QCOMPARE(par->RBRed->palette().color(QPalette::Window), QColor(0xD9, 0, 0));
-        QCOMPARE(par->RBBlue->palette().color(QPalette::Window), QColor(0, 0, 0xFF));
-        QCOMPARE(par->RBGreen->palette().color(QPalette::Window), QColor(0, 0x80, 0));
-        QCOMPARE(par->RBMaroon->palette().color(QPalette::Window), QColor(0x80, 0, 0));
-        for (QWidget *bold : std::initializer_list<QWidget *>{par->CBPomin, par->Label6, par->BPlus, par->BMinus,
-                                                                par->RBBlack, par->LCount, par->Label2, par->BOK})
-            QVERIFY2(bold->font().bold(), qPrintable(bold->objectName()));
+        auto *poziom = control<QLineEdit>(par, "EPoziom");
+        QVERIFY(!poziom->isEnabled());
+        QCOMPARE(poziom->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(poziom->font().pixelSize(), 16);
+        QCOMPARE(control<QPushButton>(par, "BMinus")->font().pixelSize(), 15);
+        auto *litera = control<QLabel>(par, "LLitera");
+        QCOMPARE(litera->text(), QStringLiteral("jabłko"));
+        QCOMPARE(litera->pos(), QPoint(648, 214));
+        QCOMPARE(litera->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(litera->font().pixelSize(), 43);
+        QVERIFY(litera->font().bold());
+        QCOMPARE(control<QListWidget>(par, "ListBox1")->cursor().shape(), Qt::ForbiddenCursor);
+        auto *red = control<QRadioButton>(par, "RBRed");
+        QVERIFY(red->autoFillBackground());
+        QCOMPARE(red->palette().color(QPalette::Window), QColor(0xD9, 0, 0));
+        QCOMPARE(control<QRadioButton>(par, "RBBlue")->palette().color(QPalette::Window), QColor(0, 0, 0xFF));
+        QCOMPARE(control<QRadioButton>(par, "RBGreen")->palette().color(QPalette::Window), QColor(0, 0x80, 0));
+        QCOMPARE(control<QRadioButton>(par, "RBMaroon")->palette().color(QPalette::Window), QColor(0x80, 0, 0));
+        for (const char *bold : {"CBPomin", "Label6", "BPlus", "BMinus", "RBBlack", "LCount", "Label2", "BOK"})
+            QVERIFY2(control(par, bold)->font().bold(), bold);
         // Each group of radio buttons holds one selection.
-        for (QWidget *group : {par->GroupBox5, par->GroupBox4, par->RadioGroup2, par->RadioGroup1}) {
+        for (const char *group : {"GroupBox5", "GroupBox4", "RadioGroup2", "RadioGroup1"}) {
             int checked = 0;
-            for (auto *rb : group->findChildren<QRadioButton *>())
+            for (auto *rb : control<QGroupBox>(par, group)->findChildren<QRadioButton *>())
                 checked += rb->isChecked();
             QCOMPARE(checked, 1);
         }
@@ -196,74 +238,83 @@ private slots:
     void startUpRunsOnlyTheFolderCheck()
     {
         start();
-        QCOMPARE(w.op->Label1->font().pixelSize(), 50);
-        QCOMPARE(w.op->Label1->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(w.par->LLitera->font().pixelSize(), 43);
-        QCOMPARE(w.op->ll->height(), w.op->StripBaseHeight);
-        QCOMPARE(w.op->DragColor, TColor(0));
-        QCOMPARE(w.op->WrongSound, *wd / "Zasoby/zle.wav");
-        QCOMPARE(w.op->LibraryPath, *wd / "Zasoby/");
+        TFOperacje *op = w->op.get();
+        QCOMPARE(op->wordLabel(1)->font().pixelSize(), 50);
+        QCOMPARE(op->wordLabel(1)->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(control<QLabel>(w->par, "LLitera")->font().pixelSize(), 43);
+        QCOMPARE(control(op, "ll")->height(), op->stripBaseHeight());
+        // The hover colour is the design's red from the start; it is first
+        // used when a word is pointed at, after the first showing.
+        QCOMPARE(w->options.hoverColour(), HoverColour::Red);
+        QCOMPARE(w->options.wrongSound(), *wd / "Zasoby/zle.wav");
+        QCOMPARE(w->options.libraryPath(), *wd / "Zasoby/");
     }
 
     void defaultsRestoreEveryOption()
     {
         start();
         showSettings();
-        TFParametry *par = w.par;
-        TFOperacje *op = w.op.get();
+        TFParametry *par = w->par;
+        TFOperacje *op = w->op.get();
+        // The hover colour as an earlier OK committed it.
+        w->options.setHoverColour(HoverColour::Black);
         sentence(3);
-        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-                 par->CBNoGlos, par->CBNoObraz, par->CBPodpGlos, par->CBPodpPismo, par->CBPomin, par->CBGrid,
-                 par->CBBeep, par->CBNoRepeat, par->RBBlack, par->RBNoAward, par->RBBig, par->RBVerdana})
-            clickBox(b);
-        QTest::mouseClick(par->BPlus, Qt::LeftButton);
+        for (const char *name : {"CBNoGlos", "CBNoObraz", "CBPodpGlos", "CBPodpPismo", "CBPomin", "CBGrid", "CBBeep",
+                                 "CBNoRepeat", "RBBlack", "RBNoAward", "RBBig", "RBVerdana"})
+            clickBox(control<QAbstractButton>(par, name));
+        QTest::mouseClick(control<QPushButton>(par, "BPlus"), Qt::LeftButton);
         fake->directoryAnswers << *wd / "inny";
-        par->DEKatalogButton->click();
-        QVERIFY(op->Image1->isHidden());
-        QVERIFY(op->BGraj->isHidden());
-        QVERIFY(op->BPodpowiedz->isHidden());
-        QVERIFY(op->BPomin->isHidden());
-        QCOMPARE(op->Label3->font().pointSize(), 30);
-        QCOMPARE(op->Label3->font().family(), QStringLiteral("Verdana"));
-        QCOMPARE(op->LibraryPath, *wd / "inny/");
-        op->RewardSound.clear();
-        op->WrongSound.clear();
+        control<QToolButton>(par, "DEKatalogButton")->click();
+        QWidget *image = control(op, "Image1");
+        QWidget *speak = control<QPushButton>(op, "BGraj");
+        QWidget *hint = control<QPushButton>(op, "BPodpowiedz");
+        QWidget *skip = control<QPushButton>(op, "BPomin");
+        QVERIFY(image->isHidden());
+        QVERIFY(speak->isHidden());
+        QVERIFY(hint->isHidden());
+        QVERIFY(skip->isHidden());
+        QCOMPARE(op->wordLabel(3)->font().pointSize(), 30);
+        QCOMPARE(op->wordLabel(3)->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(w->options.libraryPath(), *wd / "inny/");
+        w->options.setRewardSound(QString());
+        w->options.setWrongSound(QString());
 
-        QTest::mouseClick(par->BDomyslne, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(par, "BDomyslne"), Qt::LeftButton);
         QVERIFY(fake->messages.isEmpty());
-        QVERIFY(!par->CBNoGlos->isChecked());
-        QVERIFY(!par->CBNoObraz->isChecked());
-        QVERIFY(par->CBPodpGlos->isChecked());
-        QVERIFY(par->CBPodpPismo->isChecked());
-        QVERIFY(par->CBPomin->isChecked());
-        QVERIFY(par->CBGrid->isChecked());
-        QVERIFY(par->CBBeep->isChecked());
-        QVERIFY(par->CBNoRepeat->isChecked());
-        QCOMPARE(par->EPoziom->text(), QStringLiteral("6"));
-        QVERIFY(par->RBRed->isChecked());
-        QVERIFY(par->RBOkrzyk->isChecked());
-        QVERIFY(par->RBMedium->isChecked());
-        QVERIFY(par->RBDefault->isChecked());
-        QVERIFY(par->BOK->isEnabled());
+        const auto checked = [par](const char *name) { return control<QAbstractButton>(par, name)->isChecked(); };
+        QVERIFY(!checked("CBNoGlos"));
+        QVERIFY(!checked("CBNoObraz"));
+        QVERIFY(checked("CBPodpGlos"));
+        QVERIFY(checked("CBPodpPismo"));
+        QVERIFY(checked("CBPomin"));
+        QVERIFY(checked("CBGrid"));
+        QVERIFY(checked("CBBeep"));
+        QVERIFY(checked("CBNoRepeat"));
+        QCOMPARE(control<QLineEdit>(par, "EPoziom")->text(), QStringLiteral("6"));
+        QVERIFY(checked("RBRed"));
+        QVERIFY(checked("RBOkrzyk"));
+        QVERIFY(checked("RBMedium"));
+        QVERIFY(checked("RBDefault"));
+        QVERIFY(control<QPushButton>(par, "BOK")->isEnabled());
         // Their handlers ran at once.
-        QVERIFY(!op->Image1->isHidden());
-        QVERIFY(!op->BGraj->isHidden());
-        QVERIFY(!op->BPodpowiedz->isHidden());
-        QVERIFY(!op->BPomin->isHidden());
-        QCOMPARE(op->ll->height(), op->StripBaseHeight + 20);
+        QVERIFY(!image->isHidden());
+        QVERIFY(!speak->isHidden());
+        QVERIFY(!hint->isHidden());
+        QVERIFY(!skip->isHidden());
+        QCOMPARE(control(op, "ll")->height(), op->stripBaseHeight() + 20);
         for (int i = 1; i <= 20; ++i) {
             QCOMPARE(op->wordLabel(i)->font().pointSize(), 26);
             QCOMPARE(op->wordLabel(i)->font().family(), QApplication::font().family());
         }
-        QCOMPARE(par->LLitera->font().pointSize(), 26);
-        QCOMPARE(par->DEKatalog->text(), *wd / "Zasoby");
-        QCOMPARE(op->LibraryPath, *wd / "Zasoby/");
-        QCOMPARE(op->RewardSound, TFParametry::TriumphSound);
-        QCOMPARE(op->WrongSound, *wd / "Zasoby/zle.wav");
+        QCOMPARE(control<QLabel>(par, "LLitera")->font().pointSize(), 26);
+        QCOMPARE(control<QLineEdit>(par, "DEKatalog")->text(), *wd / "Zasoby");
+        QCOMPARE(w->options.libraryPath(), *wd / "Zasoby/");
+        QCOMPARE(w->options.rewardSound(), TFParametry::TriumphSound);
+        QCOMPARE(w->options.wrongSound(), *wd / "Zasoby/zle.wav");
         // The hover colour follows only on OK.
-        QCOMPARE(op->DragColor, TColor(0));
-        QTest::mouseClick(par->BOK, Qt::LeftButton);
-        QCOMPARE(op->DragColor, clRed);
+        QCOMPARE(w->options.hoverColour(), HoverColour::Black);
+        QTest::mouseClick(control<QPushButton>(par, "BOK"), Qt::LeftButton);
+        QCOMPARE(w->options.hoverColour(), HoverColour::Red);
     }
 
     // "Wartości domyśne" never enables OK over a refused folder, also when
@@ -272,18 +323,20 @@ private slots:
     {
         start();
         showSettings();
+        auto *ok = control<QPushButton>(w->par, "BOK");
+        auto *defaults = control<QPushButton>(w->par, "BDomyslne");
         QVERIFY(QFile::rename(*wd / "Zasoby/Ala ma kota.jpg", *wd / "Zasoby/Ala  ma kota.jpg"));
         fake->directoryAnswers << *wd / "Zasoby";
-        w.par->DEKatalogButton->click();
+        control<QToolButton>(w->par, "DEKatalogButton")->click();
         QCOMPARE(fake->messages.size(), 1);
-        QVERIFY(!w.par->BOK->isEnabled());
-        QTest::mouseClick(w.par->BDomyslne, Qt::LeftButton);
-        QVERIFY(!w.par->BOK->isEnabled());
+        QVERIFY(!ok->isEnabled());
+        QTest::mouseClick(defaults, Qt::LeftButton);
+        QVERIFY(!ok->isEnabled());
         QCOMPARE(fake->messages.size(), 2);  // checked again, and refused again
         // Put right, it is accepted by the next "Wartości domyśne".
         QVERIFY(QFile::rename(*wd / "Zasoby/Ala  ma kota.jpg", *wd / "Zasoby/Ala ma kota.jpg"));
-        QTest::mouseClick(w.par->BDomyslne, Qt::LeftButton);
-        QVERIFY(w.par->BOK->isEnabled());
+        QTest::mouseClick(defaults, Qt::LeftButton);
+        QVERIFY(ok->isEnabled());
         QCOMPARE(fake->messages.size(), 2);
         QVERIFY(fake->exitCodes.isEmpty());
     }
@@ -308,30 +361,39 @@ private slots:
         QFETCH(int, points);
         start();
         showSettings();
-        TFOperacje *op = w.op.get();
-        w.par->findChild<QRadioButton *>(from)->setChecked(true);
-        const int top = op->lg->y();
-        QCOMPARE(op->StripBaseHeight, 77);
+        TFOperacje *op = w->op.get();
+        QWidget *lg = control(op, "lg");
+        QWidget *ll = control(op, "ll");
+        QWidget *lp = control(op, "lp");
+        QWidget *ld = control(op, "ld");
+        QWidget *ltrim = control(op, "ltrim");
+        w->par->findChild<QRadioButton *>(from)->setChecked(true);
+        const int top = lg->y();
+        QCOMPARE(op->stripBaseHeight(), 77);
         // Two words in the strip, two above it.
-        op->Label3->move(300, top + 2);
-        op->Label4->move(500, top + 8);
-        op->Label6->move(300, top - 60);
-        op->Label7->move(500, 100);
-        for (TEtykieta *l : {op->Label3, op->Label4, op->Label6, op->Label7}) {
+        TEtykieta *const label3 = op->wordLabel(3);
+        TEtykieta *const label4 = op->wordLabel(4);
+        TEtykieta *const label6 = op->wordLabel(6);
+        TEtykieta *const label7 = op->wordLabel(7);
+        label3->move(300, top + 2);
+        label4->move(500, top + 8);
+        label6->move(300, top - 60);
+        label7->move(500, 100);
+        for (TEtykieta *l : {label3, label4, label6, label7}) {
             l->setText(QStringLiteral("kot"));
             l->show();
         }
-        clickBox(w.par->findChild<QRadioButton *>(to));
-        QCOMPARE(op->ll->height(), edge);
-        QCOMPARE(op->lp->height(), edge);
-        QCOMPARE(op->lg->y(), top);
-        QCOMPARE(op->ld->y(), op->ll->y() + edge);
-        QCOMPARE(op->ltrim->y(), top + snapLine);
-        QCOMPARE(op->Label3->pos(), QPoint(300, top + snapLine));
-        QCOMPARE(op->Label4->pos(), QPoint(500, top + snapLine));
-        QCOMPARE(op->Label6->pos(), QPoint(300, top - 60));
-        QCOMPARE(op->Label7->pos(), QPoint(500, 100));
-        QCOMPARE(w.par->LLitera->font().pointSize(), points);
+        clickBox(w->par->findChild<QRadioButton *>(to));
+        QCOMPARE(ll->height(), edge);
+        QCOMPARE(lp->height(), edge);
+        QCOMPARE(lg->y(), top);
+        QCOMPARE(ld->y(), ll->y() + edge);
+        QCOMPARE(ltrim->y(), top + snapLine);
+        QCOMPARE(label3->pos(), QPoint(300, top + snapLine));
+        QCOMPARE(label4->pos(), QPoint(500, top + snapLine));
+        QCOMPARE(label6->pos(), QPoint(300, top - 60));
+        QCOMPARE(label7->pos(), QPoint(500, 100));
+        QCOMPARE(control<QLabel>(w->par, "LLitera")->font().pointSize(), points);
         for (int i = 1; i <= 20; ++i)
             QCOMPARE(op->wordLabel(i)->font().pointSize(), points);
     }
@@ -354,18 +416,21 @@ private slots:
         QFETCH(QString, family);
         start();
         showSettings();
-        TFOperacje *op = w.op.get();
-        w.par->findChild<QRadioButton *>(from)->setChecked(true);
-        op->Label3->move(300, op->lg->y() + 2);
-        const int edge = op->ll->height();
+        TFOperacje *op = w->op.get();
+        QWidget *lg = control(op, "lg");
+        QWidget *ll = control(op, "ll");
+        TEtykieta *const label3 = op->wordLabel(3);
+        w->par->findChild<QRadioButton *>(from)->setChecked(true);
+        label3->move(300, lg->y() + 2);
+        const int edge = ll->height();
         // Both buttons report the change; the one selected afterwards wins.
-        clickBox(w.par->findChild<QRadioButton *>(to));
-        QCOMPARE(w.par->LLitera->font().family(), family);
+        clickBox(w->par->findChild<QRadioButton *>(to));
+        QCOMPARE(control<QLabel>(w->par, "LLitera")->font().family(), family);
         for (int i = 1; i <= 20; ++i)
             QCOMPARE(op->wordLabel(i)->font().family(), family);
         // Nothing moves to the snap line, and the strip stays.
-        QCOMPARE(op->Label3->pos(), QPoint(300, op->lg->y() + 2));
-        QCOMPARE(op->ll->height(), edge);
+        QCOMPARE(label3->pos(), QPoint(300, lg->y() + 2));
+        QCOMPARE(ll->height(), edge);
     }
 
     // The five choices look different on this desktop, with its stand-ins
@@ -373,12 +438,12 @@ private slots:
     void typefacesLookDifferent()
     {
         start();
+        auto *litera = control<QLabel>(w->par, "LLitera");
         std::set<QString> shown;
-        for (QRadioButton *rb : {w.par->RBArial, w.par->RBArialBlack, w.par->RBCenturyGothic, w.par->RBVerdana,
-                                 w.par->RBDefault}) {
-            rb->setChecked(true);
-            shown.insert(QFontInfo(w.par->LLitera->font()).family());
-            QCOMPARE(QFontInfo(w.op->Label1->font()).family(), QFontInfo(w.par->LLitera->font()).family());
+        for (const char *name : {"RBArial", "RBArialBlack", "RBCenturyGothic", "RBVerdana", "RBDefault"}) {
+            control<QRadioButton>(w->par, name)->setChecked(true);
+            shown.insert(QFontInfo(litera->font()).family());
+            QCOMPARE(QFontInfo(w->op->wordLabel(1)->font()).family(), QFontInfo(litera->font()).family());
         }
         QCOMPARE(int(shown.size()), 5);
     }
@@ -396,17 +461,19 @@ private slots:
         QFETCH(QString, button);
         start();
         showSettings();
-        TFOperacje *op = w.op.get();
-        clickBox(w.par->RBSmall);
-        clickBox(w.par->RBArial);
-        op->Label1->setText(QStringLiteral("To jest bardzo długie zdanie o piłce."));
-        const int x = op->lp->x() - op->Label1->width() - 2;
-        op->Label1->move(x, op->ltrim->y());
-        op->Label1->show();
-        op->Solved = true;
-        clickBox(w.par->findChild<QRadioButton *>(button));
-        QVERIFY(op->Label1->x() < x);
-        QVERIFY(op->Label1->x() + op->Label1->width() <= op->lp->x());
+        TFOperacje *op = w->op.get();
+        clickBox(control<QRadioButton>(w->par, "RBSmall"));
+        clickBox(control<QRadioButton>(w->par, "RBArial"));
+        solveSentence();
+        TEtykieta *const sentence = op->wordLabel(1);
+        QWidget *lp = control(op, "lp");
+        sentence->setText(QStringLiteral("To jest bardzo długie zdanie o piłce."));
+        const int x = lp->x() - sentence->width() - 2;
+        sentence->move(x, control(op, "ltrim")->y());
+        sentence->show();
+        clickBox(w->par->findChild<QRadioButton *>(button));
+        QVERIFY(sentence->x() < x);
+        QVERIFY(sentence->x() + sentence->width() <= lp->x());
     }
 
     void skipThresholdBounds_data()
@@ -428,48 +495,54 @@ private slots:
         QFETCH(int, result);
         start();
         showSettings();
-        QPushButton *toward = from > 6 ? w.par->BPlus : w.par->BMinus;
+        auto *bPlus = control<QPushButton>(w->par, "BPlus");
+        auto *bMinus = control<QPushButton>(w->par, "BMinus");
+        auto *poziom = control<QLineEdit>(w->par, "EPoziom");
+        QPushButton *toward = from > 6 ? bPlus : bMinus;
         for (int n = 6; n != from; n += from > 6 ? 1 : -1)
             QTest::mouseClick(toward, Qt::LeftButton);
-        QCOMPARE(w.par->EPoziom->text(), QString::number(from));
-        QTest::mouseClick(plus ? w.par->BPlus : w.par->BMinus, Qt::LeftButton);
-        QCOMPARE(w.par->EPoziom->text(), QString::number(result));
+        QCOMPARE(poziom->text(), QString::number(from));
+        QTest::mouseClick(plus ? bPlus : bMinus, Qt::LeftButton);
+        QCOMPARE(poziom->text(), QString::number(result));
     }
 
     void skipButton()
     {
         start();
         showSettings();
-        TFParametry *par = w.par;
-        QPushButton *skip = w.op->BPomin;
+        TFParametry *par = w->par;
+        auto *bPlus = control<QPushButton>(par, "BPlus");
+        auto *bMinus = control<QPushButton>(par, "BMinus");
+        auto *cbPomin = control<QCheckBox>(par, "CBPomin");
+        QPushButton *skip = control<QPushButton>(w->op.get(), "BPomin");
         // 7 words, threshold 6 → 7: offered.
         sentence(7);
         skip->hide();
-        QTest::mouseClick(par->BPlus, Qt::LeftButton);
+        QTest::mouseClick(bPlus, Qt::LeftButton);
         QVERIFY(!skip->isHidden());
-        QTest::mouseClick(par->BPlus, Qt::LeftButton);  // 8 > 7
+        QTest::mouseClick(bPlus, Qt::LeftButton);  // 8 > 7
         QVERIFY(skip->isHidden());
-        QTest::mouseClick(par->BMinus, Qt::LeftButton);  // 7
+        QTest::mouseClick(bMinus, Qt::LeftButton);  // 7
         QVERIFY(!skip->isHidden());
         // Unticked, "+" and "-" change only the number.
-        clickBox(par->CBPomin);
+        clickBox(cbPomin);
         QVERIFY(skip->isHidden());
-        QTest::mouseClick(par->BMinus, Qt::LeftButton);
-        QCOMPARE(par->EPoziom->text(), QStringLiteral("6"));
+        QTest::mouseClick(bMinus, Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(par, "EPoziom")->text(), QStringLiteral("6"));
         QVERIFY(skip->isHidden());
         // Ticked with a 3-word sentence under the threshold 6: shown at
         // once; "+" looks at the threshold again.
         sentence(3);
-        clickBox(par->CBPomin);
+        clickBox(cbPomin);
         QVERIFY(!skip->isHidden());
-        QTest::mouseClick(par->BPlus, Qt::LeftButton);
+        QTest::mouseClick(bPlus, Qt::LeftButton);
         QVERIFY(skip->isHidden());
         // The defaults reset the number but do not look at it.
         sentence(7);
-        QTest::mouseClick(par->BPlus, Qt::LeftButton);  // 8 > 7
+        QTest::mouseClick(bPlus, Qt::LeftButton);  // 8 > 7
         QVERIFY(skip->isHidden());
-        QTest::mouseClick(par->BDomyslne, Qt::LeftButton);
-        QCOMPARE(par->EPoziom->text(), QStringLiteral("6"));
+        QTest::mouseClick(control<QPushButton>(par, "BDomyslne"), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(par, "EPoziom")->text(), QStringLiteral("6"));
         QVERIFY(skip->isHidden());
     }
 
@@ -491,8 +564,10 @@ private slots:
         start();
         showSettings();
         sentence(2);  // under the threshold: ticking CBPomin shows BPomin all the same
-        auto *cb = w.par->findChild<QCheckBox *>(box);
-        auto *target = w.op->findChild<QWidget *>(control);
+        auto *cb = w->par->findChild<QCheckBox *>(box);
+        auto *target = w->op->findChild<QWidget *>(control);
+        QVERIFY(cb);
+        QVERIFY(target);
         for (int i = 0; i < 2; ++i) {
             clickBox(cb);
             QCOMPARE(!target->isHidden(), cb->isChecked() == shownWhenTicked);
@@ -510,33 +585,36 @@ private slots:
         QFETCH(bool, triumphPresent);
         start(triumphPresent);
         QVERIFY(fake->messages.isEmpty());
-        QCOMPARE(w.par->RBOkrzyk->isChecked(), triumphPresent);
-        QCOMPARE(w.par->RBOklaski->isChecked(), !triumphPresent);
-        QCOMPARE(w.op->RewardSound, triumphPresent ? TFParametry::TriumphSound : *wd / "Zasoby/oklaski.wav");
+        QCOMPARE(control<QRadioButton>(w->par, "RBOkrzyk")->isChecked(), triumphPresent);
+        QCOMPARE(control<QRadioButton>(w->par, "RBOklaski")->isChecked(), !triumphPresent);
+        QCOMPARE(w->options.rewardSound(), triumphPresent ? TFParametry::TriumphSound : *wd / "Zasoby/oklaski.wav");
     }
 
     void rewardByMouse()
     {
         start(true);
         showSettings();
-        TFParametry *par = w.par;
-        clickBox(par->RBOklaski);
-        QCOMPARE(w.op->RewardSound, *wd / "Zasoby/oklaski.wav");
-        clickBox(par->RBNoAward);
-        QCOMPARE(w.op->RewardSound, *wd / "Zasoby/oklaski.wav");
-        clickBox(par->RBOkrzyk);
-        QCOMPARE(w.op->RewardSound, TFParametry::TriumphSound);
+        TFParametry *par = w->par;
+        auto *okrzyk = control<QRadioButton>(par, "RBOkrzyk");
+        auto *oklaski = control<QRadioButton>(par, "RBOklaski");
+        auto *noAward = control<QRadioButton>(par, "RBNoAward");
+        clickBox(oklaski);
+        QCOMPARE(w->options.rewardSound(), *wd / "Zasoby/oklaski.wav");
+        clickBox(noAward);
+        QCOMPARE(w->options.rewardSound(), *wd / "Zasoby/oklaski.wav");
+        clickBox(okrzyk);
+        QCOMPARE(w->options.rewardSound(), TFParametry::TriumphSound);
         // The sound goes away: choosing it again says so and falls back to
         // the applause, which is then also what is played.
-        clickBox(par->RBNoAward);
+        clickBox(noAward);
         QVERIFY(QFile::remove(TFParametry::TriumphSound));
-        clickBox(par->RBOkrzyk);
+        clickBox(okrzyk);
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].text, kNotFound);
         QVERIFY(fake->messages[0].errorDialog);
-        QVERIFY(par->RBOklaski->isChecked());
-        QVERIFY(!par->RBOkrzyk->isChecked());
-        QCOMPARE(w.op->RewardSound, *wd / "Zasoby/oklaski.wav");
+        QVERIFY(oklaski->isChecked());
+        QVERIFY(!okrzyk->isChecked());
+        QCOMPARE(w->options.rewardSound(), *wd / "Zasoby/oklaski.wav");
     }
 
     // The reward follows a selection made with the keyboard too.
@@ -544,76 +622,81 @@ private slots:
     {
         start(true);
         showSettings();
-        TFParametry *par = w.par;
+        TFParametry *par = w->par;
+        auto *okrzyk = control<QRadioButton>(par, "RBOkrzyk");
+        auto *oklaski = control<QRadioButton>(par, "RBOklaski");
         par->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(par));
-        par->RBOkrzyk->setFocus();
-        QTest::keyClick(par->RBOkrzyk, Qt::Key_Down);
-        QVERIFY(par->RBOklaski->isChecked());
-        QCOMPARE(w.op->RewardSound, *wd / "Zasoby/oklaski.wav");
-        QTest::keyClick(par->RBOklaski, Qt::Key_Up);
-        QVERIFY(par->RBOkrzyk->isChecked());
-        QCOMPARE(w.op->RewardSound, TFParametry::TriumphSound);
+        okrzyk->setFocus();
+        QTest::keyClick(okrzyk, Qt::Key_Down);
+        QVERIFY(oklaski->isChecked());
+        QCOMPARE(w->options.rewardSound(), *wd / "Zasoby/oklaski.wav");
+        QTest::keyClick(oklaski, Qt::Key_Up);
+        QVERIFY(okrzyk->isChecked());
+        QCOMPARE(w->options.rewardSound(), TFParametry::TriumphSound);
         QVERIFY(fake->messages.isEmpty());
         // Without the triumph sound, the keyboard meets the same refusal.
-        QTest::keyClick(par->RBOkrzyk, Qt::Key_Down);
+        QTest::keyClick(okrzyk, Qt::Key_Down);
         QVERIFY(QFile::remove(TFParametry::TriumphSound));
-        QTest::keyClick(par->RBOklaski, Qt::Key_Up);
+        QTest::keyClick(oklaski, Qt::Key_Up);
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].text, kNotFound);
-        QVERIFY(par->RBOklaski->isChecked());
-        QCOMPARE(w.op->RewardSound, *wd / "Zasoby/oklaski.wav");
+        QVERIFY(oklaski->isChecked());
+        QCOMPARE(w->options.rewardSound(), *wd / "Zasoby/oklaski.wav");
     }
 
     void okSetsTheHoverColour_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<TColor>("colour");
-        QTest::newRow("RBBlack") << "RBBlack" << clBlack;
-        QTest::newRow("RBGreen") << "RBGreen" << clGreen;
-        QTest::newRow("RBBlue") << "RBBlue" << clBlue;
-        QTest::newRow("RBMaroon") << "RBMaroon" << clMaroon;
-        QTest::newRow("RBRed") << "RBRed" << clRed;
+        QTest::addColumn<HoverColour>("colour");
+        QTest::newRow("RBBlack") << "RBBlack" << HoverColour::Black;
+        QTest::newRow("RBGreen") << "RBGreen" << HoverColour::Green;
+        QTest::newRow("RBBlue") << "RBBlue" << HoverColour::Blue;
+        QTest::newRow("RBMaroon") << "RBMaroon" << HoverColour::Maroon;
+        QTest::newRow("RBRed") << "RBRed" << HoverColour::Red;
     }
     void okSetsTheHoverColour()
     {
         QFETCH(QString, button);
-        QFETCH(TColor, colour);
+        QFETCH(HoverColour, colour);
         start();
         showSettings();
-        w.op->DragColor = 0x123456;
-        clickBox(w.par->findChild<QRadioButton *>(button));
-        QCOMPARE(w.op->DragColor, TColor(0x123456));  // not before OK
-        QTest::mouseClick(w.par->BOK, Qt::LeftButton);
-        QCOMPARE(w.op->DragColor, colour);
-        QVERIFY(w.par->isHidden());
+        // Another colour, as an earlier OK committed it.
+        const HoverColour before = colour == HoverColour::Black ? HoverColour::Green : HoverColour::Black;
+        w->options.setHoverColour(before);
+        clickBox(w->par->findChild<QRadioButton *>(button));
+        QCOMPARE(w->options.hoverColour(), before);  // not before OK
+        QTest::mouseClick(control<QPushButton>(w->par, "BOK"), Qt::LeftButton);
+        QCOMPARE(w->options.hoverColour(), colour);
+        QVERIFY(w->par->isHidden());
     }
 
     // OK starts a new exercise only after a folder was accepted.
     void okStartsAnExerciseAfterAFolderChange()
     {
         start();
-        TFOperacje *op = w.op.get();
-        w.par->CBNoRepeat->setChecked(false);  // pictures may come again
+        TFOperacje *op = w->op.get();
+        control<QCheckBox>(w->par, "CBNoRepeat")->setChecked(false);  // pictures may come again
         const QString title = QStringLiteral("Liczba obrazkow : 2");
         // The next exercise begins by clearing the title; a window still
         // without its exercise start cannot show it.
         op->setWindowTitle(title);
-        op->BDalejClick(op->BDalej);
+        runHandler(op, "BDalejClick");
         if (op->windowTitle() == title)
             QSKIP("the exercise window does not start exercises yet");
 
+        auto *ok = control<QPushButton>(w->par, "BOK");
         op->setWindowTitle(title);
         showSettings();
-        QTest::mouseClick(w.par->BOK, Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
         QCOMPARE(op->windowTitle(), title);
 
         showSettings();
         fake->directoryAnswers << *wd / "inny";
-        w.par->DEKatalogButton->click();
-        QTest::mouseClick(w.par->BOK, Qt::LeftButton);
+        control<QToolButton>(w->par, "DEKatalogButton")->click();
+        QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(op->windowTitle().isEmpty());
-        QCOMPARE(w.par->FileListBox1->FileName(), QStringLiteral("Kot pije mleko.jpg"));
+        QCOMPARE(w->pictures.fileName(), QStringLiteral("Kot pije mleko.jpg"));
     }
 
     // OK is the only way out: Escape and a close request leave the window
@@ -621,7 +704,8 @@ private slots:
     void onlyOkCloses()
     {
         start();
-        TFParametry *par = w.par;
+        TFParametry *par = w->par;
+        auto *ok = control<QPushButton>(par, "BOK");
         bool escapeKept = false;
         bool closeKept = false;
         QTimer::singleShot(0, par, [&] {
@@ -630,7 +714,7 @@ private slots:
             par->close();
             par->windowHandle()->close();
             closeKept = par->isVisible();
-            QTest::mouseClick(par->BOK, Qt::LeftButton);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         // Should OK fail to end the modal showing, this ends it for the test.
         QTimer::singleShot(5000, par, [par] { par->done(QDialog::Rejected); });
@@ -644,9 +728,9 @@ private slots:
     {
         start();
         showSettings();
-        w.op->show();
-        QVERIFY(w.op->close());
-        QVERIFY(w.par->isHidden());
+        w->op->show();
+        QVERIFY(w->op->close());
+        QVERIFY(w->par->isHidden());
     }
 };
 

@@ -8,6 +8,8 @@
 
 class QIODevice;
 
+namespace zd {
+
 // The largest size that fits inside `box` with the aspect ratio of `source`
 // (a picture smaller than the box is enlarged); empty when either is empty.
 QSize fittedPictureSize(QSize source, QSize box);
@@ -20,3 +22,5 @@ QSize fittedPictureSize(QSize source, QSize box);
 QImage loadPicture(const QString &path, QSize box);
 // The same from a device (a file, say), opened for reading if it is not.
 QImage loadPicture(QIODevice *device, QSize box);
+
+}  // namespace zd

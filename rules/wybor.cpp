@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zd {
+
 bool allPicturesShown(const std::vector<bool> &shown, int count)
 {
     for (int p = 0; p < count; ++p) {
@@ -71,3 +73,5 @@ int choosePicture(int count, bool noRepeat, std::vector<bool> &shown, int &lastP
     markPictureShown(p, count, noRepeat, shown, lastPicture);
     return p;
 }
+
+}  // namespace zd

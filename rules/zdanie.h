@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zd {
+
 // The name without its last four characters (the extension); empty when the
 // name is four characters or shorter.
 QString stripExtension(const QString &name);
@@ -18,3 +20,5 @@ QStringList splitSentence(const QString &fileName, int maxWords = 20);
 // The sentence as the answer must read it: the words joined by single
 // spaces as the word labels carry them, followed by a space.
 QString expectedAnswer(const QString &fileName);
+
+}  // namespace zd

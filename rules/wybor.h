@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace zd {
+
 // What choosePicture gives instead of a position.
 constexpr int AllPicturesShownEnd = -1;  // no repeats and every picture has been shown
 constexpr int NoPictureToShow = -2;      // repeats allowed but the list is empty
@@ -35,3 +37,5 @@ int choosePicture(int count, bool noRepeat, std::vector<bool> &shown, int &lastP
 int drawPicture(int count, bool noRepeat, const std::vector<bool> &shown, int lastPicture,
                 std::mt19937 &generator);
 void markPictureShown(int position, int count, bool noRepeat, std::vector<bool> &shown, int &lastPicture);
+
+}  // namespace zd

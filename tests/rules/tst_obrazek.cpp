@@ -4,6 +4,8 @@
 
 #include "obrazek.h"
 
+using namespace zd;
+
 #include <QtTest>
 
 #include <QBuffer>

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace zd {
+
 constexpr int MaxSentenceWords = 20;
 
 struct PictureNameCheck {
@@ -16,3 +18,5 @@ struct PictureNameCheck {
 // Checks one file name (with its extension). Two spaces in a row are looked
 // for first; the words are one more than the spaces before the last character.
 PictureNameCheck checkPictureName(const QString &fileName);
+
+}  // namespace zd

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zd {
+
 // The gap written after each word of the solved sentence: the fewer the
 // words, the wider the gap (four spaces for 1 ... 3 words, three for
 // 4 ... 6, two for any other count).
@@ -16,3 +18,5 @@ QString comparisonText(const QStringList &words);
 // The words as the solved sentence shows them: each followed by the gap
 // for `wordCount` words, the last one as well.
 QString arrangedText(const QStringList &words, int wordCount);
+
+}  // namespace zd

@@ -1,5 +1,7 @@
 #include "zdanie.h"
 
+namespace zd {
+
 QString stripExtension(const QString &name)
 {
     return name.size() <= 4 ? QString() : name.left(name.size() - 4);
@@ -41,3 +43,5 @@ QString expectedAnswer(const QString &fileName)
     const QString sentence = stripExtension(fileName);
     return sentence + (sentence.contains(QLatin1Char('=')) ? QStringLiteral(" ") : QStringLiteral(". "));
 }
+
+}  // namespace zd

@@ -1,5 +1,7 @@
 #include "nazwy.h"
 
+namespace zd {
+
 PictureNameCheck checkPictureName(const QString &fileName)
 {
     if (fileName.contains(QStringLiteral("  ")))
@@ -9,3 +11,5 @@ PictureNameCheck checkPictureName(const QString &fileName)
         return {PictureNameCheck::TooManyWords, words};
     return {};
 }
+
+}  // namespace zd

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImageReader>
 
+namespace zd {
+
 QSize fittedPictureSize(QSize source, QSize box)
 {
     if (source.isEmpty() || box.isEmpty())
@@ -63,3 +65,5 @@ QImage loadPicture(QIODevice *device, QSize box)
         return {};
     return image;
 }
+
+}  // namespace zd

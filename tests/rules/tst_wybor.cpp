@@ -4,6 +4,8 @@
 
 #include "wybor.h"
 
+using namespace zd;
+
 #include <QtTest>
 
 #include <set>

@@ -1,33 +1,37 @@
 #pragma once
-// The picture list: the "*.jpg" files of one folder, sorted, with a selected
-// item. It is never shown; the settings window keeps it, and the exercise
-// window chooses its pictures by their position in it.
+// The picture list: the "*.jpg" files of one folder, sorted, with a current
+// item. Both windows share one list: the settings window lists the folder
+// it checks into it, and the exercise window chooses its pictures by their
+// position in it and makes the chosen one current.
 
 #include <QObject>
 #include <QStringList>
 
-class TFileListBox : public QObject {
+namespace zd {
+
+class PictureList : public QObject {
     Q_OBJECT
 public:
-    explicit TFileListBox(QObject *parent = nullptr);
+    explicit PictureList(QObject *parent = nullptr);
 
     // The folder exactly as it was given (relative folders are read against
     // the working directory). Setting a different folder lists it afresh;
     // setting the folder it already holds changes nothing.
-    QString Directory() const { return m_directory; }
+    QString directory() const { return m_directory; }
     void setDirectory(const QString &directory);
-    QString Mask() const { return m_mask; }
 
     // Lists the folder again (its files may have changed meanwhile).
-    void UpdateFileList();
+    void refresh();
 
     int count() const { return int(m_items.size()); }
-    const QStringList &Items() const { return m_items; }
+    const QStringList &items() const { return m_items; }
     QString item(int i) const { return (i >= 0 && i < count()) ? m_items[i] : QString(); }
-    int ItemIndex() const { return m_itemIndex; }
-    void setItemIndex(int i);
-    // The selected item's file name, or an empty text when none is selected.
-    QString FileName() const { return item(m_itemIndex); }
+    // The current item's position, or -1 when none is current.
+    int currentIndex() const { return m_currentIndex; }
+    // Makes item i current; a position outside the list makes none current.
+    void setCurrentIndex(int i);
+    // The current item's file name, or an empty text when none is current.
+    QString fileName() const { return item(m_currentIndex); }
 
 signals:
     // The items were listed afresh.
@@ -35,18 +39,19 @@ signals:
 
 private:
     QString m_directory;
-    QString m_mask = QStringLiteral("*.jpg");
     QStringList m_items;
-    int m_itemIndex = -1;
+    int m_currentIndex = -1;
 };
 
 // The "*.jpg" files of a folder (no folders, no hidden files, no
 // subfolders), matched and sorted without regard to letter case. A folder
 // that is missing or unreadable gives an empty list.
 //
-// Every listed name opens the file it was listed for: LibraryPath followed
+// Every listed name opens the file it was listed for: the folder followed
 // by the name, opened with Qt's own file classes, reaches that very file. A
 // file whose name is not text in the system's encoding (on Linux, bytes
 // that are not UTF-8) cannot be named that way; it is left out like any
 // other file that is not a picture.
 QStringList listPictures(const QString &directory);
+
+}  // namespace zd

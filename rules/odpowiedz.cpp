@@ -1,5 +1,7 @@
 #include "odpowiedz.h"
 
+namespace zd {
+
 QString wordGap(int wordCount)
 {
     if (wordCount >= 1 && wordCount <= 3)
@@ -28,3 +30,5 @@ QString arrangedText(const QStringList &words, int wordCount)
 {
     return eachFollowedBy(words, wordGap(wordCount));
 }
+
+}  // namespace zd

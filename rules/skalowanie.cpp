@@ -1,5 +1,7 @@
 #include "skalowanie.h"
 
+namespace zd {
+
 ScalableLayout scaleLayout(ScalableLayout l, QSize screen)
 {
     const int sw = screen.width();
@@ -40,3 +42,25 @@ ScalableLayout scaleLayout(ScalableLayout l, QSize screen)
     }
     return l;
 }
+
+bool inStrip(QPoint labelTopLeft, const StripEdges &strip)
+{
+    const int x = labelTopLeft.x() + 10;
+    const int y = labelTopLeft.y() + 10;
+    return strip.left <= x && x <= strip.right && strip.top <= y && y <= strip.bottom;
+}
+
+LetterSizeLayout letterSizeLayout(LetterSize size, int stripBaseHeight)
+{
+    switch (size) {
+    case LetterSize::Small:
+        return {22, stripBaseHeight, 35};
+    case LetterSize::Big:
+        return {30, stripBaseHeight + 40, 48};
+    case LetterSize::Medium:
+        break;
+    }
+    return {26, stripBaseHeight + 20, 42};
+}
+
+}  // namespace zd

@@ -1,4 +1,4 @@
-#include "tfilelistbox.h"
+#include "picture_list.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -6,26 +6,28 @@
 
 #include <algorithm>
 
-TFileListBox::TFileListBox(QObject *parent) : QObject(parent) {}
+namespace zd {
 
-void TFileListBox::setDirectory(const QString &directory)
+PictureList::PictureList(QObject *parent) : QObject(parent) {}
+
+void PictureList::setDirectory(const QString &directory)
 {
     if (directory == m_directory)
         return;
     m_directory = directory;
-    UpdateFileList();
+    refresh();
 }
 
-void TFileListBox::UpdateFileList()
+void PictureList::refresh()
 {
     m_items = listPictures(m_directory);
-    m_itemIndex = -1;
+    m_currentIndex = -1;
     emit changed();
 }
 
-void TFileListBox::setItemIndex(int i)
+void PictureList::setCurrentIndex(int i)
 {
-    m_itemIndex = (i >= 0 && i < count()) ? i : -1;
+    m_currentIndex = (i >= 0 && i < count()) ? i : -1;
 }
 
 QStringList listPictures(const QString &directory)
@@ -65,3 +67,5 @@ QStringList listPictures(const QString &directory)
     });
     return names;
 }
+
+}  // namespace zd

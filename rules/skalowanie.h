@@ -1,0 +1,64 @@
+#pragma once
+// The exercise window's geometry: fitting its design layout to the screen
+// (done once when the window is created; the design is laid out for 1024
+// pixels across), and the answer strip.
+
+#include <QPoint>
+#include <QSize>
+
+#include "options.h"
+
+#include <array>
+
+namespace zd {
+
+struct ScalableLayout {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // The answer strip's edges: top (lg), bottom (ld), left (ll), right (lp).
+    int lgWidth = 0, ldWidth = 0;
+    int lgTop = 0, ldTop = 0;
+    int llLeft = 0, llTop = 0;
+    int lpLeft = 0, lpTop = 0;
+    // BDalej, BPomin, BGraj, BPodpowiedz, BMieszjaj, in this order.
+    std::array<QPoint, 5> buttons{};
+    // The word labels' top-left corners; index 1 ... 20 (0 unused).
+    std::array<QPoint, 21> labels{};
+
+    bool operator==(const ScalableLayout &) const = default;
+};
+
+// Widens (or narrows) the layout by three quarters of the spare screen width
+// and, on a screen with a third of the window's height to spare, lowers the
+// strip and the buttons by a quarter of it. Label11 (the leftmost label) and
+// Label1 (the topmost) are the fixed references of the label spread.
+ScalableLayout scaleLayout(ScalableLayout layout, QSize screen);
+
+// The answer strip's four edges: the x of the left (ll) and right (lp)
+// edges, the y of the top (lg) and bottom (ld) edges.
+struct StripEdges {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// A word label is in the strip when its reference point, 10 pixels right of
+// and 10 pixels below its top-left corner, lies inside or on the edges.
+bool inStrip(QPoint labelTopLeft, const StripEdges &strip);
+
+// What a letter size makes of the strip: the words' point size, the height
+// of the strip's side edges, and the height of a word label in that size.
+struct LetterSizeLayout {
+    int points = 0;
+    int edgeHeight = 0;
+    int wordHeight = 0;
+};
+// `stripBaseHeight` is the side edges' height as the window was laid out.
+LetterSizeLayout letterSizeLayout(LetterSize size, int stripBaseHeight);
+
+// The snap line's top: where a word `wordHeight` high stands centred
+// between a top edge at `stripTop` and side edges `edgeHeight` high.
+inline int snapLineTop(int stripTop, int edgeHeight, int wordHeight)
+{
+    return stripTop + (edgeHeight - wordHeight) / 2;
+}
+
+}  // namespace zd

@@ -1,0 +1,147 @@
+#include "options.h"
+
+#include <QDir>
+
+namespace zd {
+
+Options::Options(QObject *parent) : QObject(parent), m_values(defaults()) {}
+
+const OptionValues &Options::defaults()
+{
+    static const OptionValues table;
+    return table;
+}
+
+void Options::setMuteSentences(bool on)
+{
+    if (m_values.muteSentences == on)
+        return;
+    m_values.muteSentences = on;
+    emit muteSentencesChanged(on);
+}
+
+void Options::setHidePicture(bool on)
+{
+    if (m_values.hidePicture == on)
+        return;
+    m_values.hidePicture = on;
+    emit hidePictureChanged(on);
+}
+
+void Options::setVoiceHint(bool on)
+{
+    if (m_values.voiceHint == on)
+        return;
+    m_values.voiceHint = on;
+    emit voiceHintChanged(on);
+}
+
+void Options::setTextHint(bool on)
+{
+    if (m_values.textHint == on)
+        return;
+    m_values.textHint = on;
+    emit textHintChanged(on);
+}
+
+void Options::setAllowSkip(bool on)
+{
+    if (m_values.allowSkip == on)
+        return;
+    m_values.allowSkip = on;
+    emit allowSkipChanged(on);
+}
+
+void Options::setSkipThreshold(int words)
+{
+    if (m_values.skipThreshold == words)
+        return;
+    m_values.skipThreshold = words;
+    emit skipThresholdChanged(words);
+}
+
+void Options::setNoRepeat(bool on)
+{
+    if (m_values.noRepeat == on)
+        return;
+    m_values.noRepeat = on;
+    emit noRepeatChanged(on);
+}
+
+void Options::setSnapToLine(bool on)
+{
+    if (m_values.snapToLine == on)
+        return;
+    m_values.snapToLine = on;
+    emit snapToLineChanged(on);
+}
+
+void Options::setSnapBeep(bool on)
+{
+    if (m_values.snapBeep == on)
+        return;
+    m_values.snapBeep = on;
+    emit snapBeepChanged(on);
+}
+
+void Options::setHoverColour(HoverColour colour)
+{
+    if (m_values.hoverColour == colour)
+        return;
+    m_values.hoverColour = colour;
+    emit hoverColourChanged(colour);
+}
+
+void Options::setReward(Reward reward)
+{
+    if (m_values.reward == reward)
+        return;
+    m_values.reward = reward;
+    emit rewardChanged(reward);
+}
+
+void Options::setLetterSize(LetterSize size)
+{
+    if (m_values.letterSize == size)
+        return;
+    m_values.letterSize = size;
+    emit letterSizeChanged(size);
+}
+
+void Options::setTypeface(Typeface typeface)
+{
+    if (m_values.typeface == typeface)
+        return;
+    m_values.typeface = typeface;
+    emit typefaceChanged(typeface);
+}
+
+void Options::setLibraryPath(const QString &path)
+{
+    if (m_libraryPath == path)
+        return;
+    m_libraryPath = path;
+    emit libraryPathChanged(path);
+}
+
+void Options::setRewardSound(const QString &path)
+{
+    if (m_rewardSound == path)
+        return;
+    m_rewardSound = path;
+    emit rewardSoundChanged(path);
+}
+
+void Options::setWrongSound(const QString &path)
+{
+    if (m_wrongSound == path)
+        return;
+    m_wrongSound = path;
+    emit wrongSoundChanged(path);
+}
+
+QString defaultLibraryFolder() { return QDir::currentPath() + QStringLiteral("/Zasoby"); }
+QString applauseSoundPath() { return defaultLibraryFolder() + QStringLiteral("/oklaski.wav"); }
+QString wrongSoundPath() { return defaultLibraryFolder() + QStringLiteral("/zle.wav"); }
+
+}  // namespace zd

@@ -1,0 +1,151 @@
+#pragma once
+// The program's options: what the settings window's controls say, in one
+// object that both windows share. The settings window writes an option as
+// soon as its control changes; the exercise window reads the options when
+// it needs them and follows the change signals of those that act at once
+// (the picture hidden, the hint and skip buttons shown or not).
+//
+// Nothing is saved: every start begins with the defaults below.
+
+#include <QObject>
+#include <QString>
+
+namespace zd {
+
+Q_NAMESPACE
+
+// The letter size of the words ("Wielkość liter").
+enum class LetterSize { Small, Medium, Big };
+Q_ENUM_NS(LetterSize)
+
+// The words' typeface ("Czcionka"); Default is the desktop's own font.
+enum class Typeface { Default, Arial, ArialBlack, CenturyGothic, Verdana };
+Q_ENUM_NS(Typeface)
+
+// The colour of a word while the pointer is over it.
+enum class HoverColour { Black, Green, Blue, Maroon, Red };
+Q_ENUM_NS(HoverColour)
+
+// What follows a sentence arranged right ("Nagroda").
+enum class Reward { Triumph, Applause, None };
+Q_ENUM_NS(Reward)
+
+// Every option's value, and the defaults that "Wartości domyśne" restores.
+struct OptionValues {
+    bool muteSentences = false;  // no spoken sentence when an exercise starts
+    bool hidePicture = false;    // the picture area stays empty
+    bool voiceHint = true;       // the speak button may be used
+    bool textHint = true;        // the written hint may be used
+    bool allowSkip = true;       // a long sentence may be skipped ...
+    int skipThreshold = 6;       // ... from this many words on (1 ... 18)
+    bool noRepeat = true;        // no picture twice until all were shown
+    bool snapToLine = true;      // a word dropped in the strip snaps to its line
+    bool snapBeep = true;        // ... with a short beep
+    HoverColour hoverColour = HoverColour::Red;
+    // The triumph sound where the system has one, else the applause.
+    Reward reward = Reward::Triumph;
+    LetterSize letterSize = LetterSize::Medium;
+    Typeface typeface = Typeface::Default;
+
+    bool operator==(const OptionValues &) const = default;
+};
+
+class Options : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool muteSentences READ muteSentences WRITE setMuteSentences NOTIFY muteSentencesChanged)
+    Q_PROPERTY(bool hidePicture READ hidePicture WRITE setHidePicture NOTIFY hidePictureChanged)
+    Q_PROPERTY(bool voiceHint READ voiceHint WRITE setVoiceHint NOTIFY voiceHintChanged)
+    Q_PROPERTY(bool textHint READ textHint WRITE setTextHint NOTIFY textHintChanged)
+    Q_PROPERTY(bool allowSkip READ allowSkip WRITE setAllowSkip NOTIFY allowSkipChanged)
+    Q_PROPERTY(int skipThreshold READ skipThreshold WRITE setSkipThreshold NOTIFY skipThresholdChanged)
+    Q_PROPERTY(bool noRepeat READ noRepeat WRITE setNoRepeat NOTIFY noRepeatChanged)
+    Q_PROPERTY(bool snapToLine READ snapToLine WRITE setSnapToLine NOTIFY snapToLineChanged)
+    Q_PROPERTY(bool snapBeep READ snapBeep WRITE setSnapBeep NOTIFY snapBeepChanged)
+    Q_PROPERTY(zd::HoverColour hoverColour READ hoverColour WRITE setHoverColour NOTIFY hoverColourChanged)
+    Q_PROPERTY(zd::Reward reward READ reward WRITE setReward NOTIFY rewardChanged)
+    Q_PROPERTY(zd::LetterSize letterSize READ letterSize WRITE setLetterSize NOTIFY letterSizeChanged)
+    Q_PROPERTY(zd::Typeface typeface READ typeface WRITE setTypeface NOTIFY typefaceChanged)
+    Q_PROPERTY(QString libraryPath READ libraryPath WRITE setLibraryPath NOTIFY libraryPathChanged)
+    Q_PROPERTY(QString rewardSound READ rewardSound WRITE setRewardSound NOTIFY rewardSoundChanged)
+    Q_PROPERTY(QString wrongSound READ wrongSound WRITE setWrongSound NOTIFY wrongSoundChanged)
+
+public:
+    explicit Options(QObject *parent = nullptr);
+
+    // The one table of defaults.
+    static const OptionValues &defaults();
+    // All option values as they are now (the paths apart).
+    const OptionValues &values() const { return m_values; }
+
+    bool muteSentences() const { return m_values.muteSentences; }
+    bool hidePicture() const { return m_values.hidePicture; }
+    bool voiceHint() const { return m_values.voiceHint; }
+    bool textHint() const { return m_values.textHint; }
+    bool allowSkip() const { return m_values.allowSkip; }
+    int skipThreshold() const { return m_values.skipThreshold; }
+    bool noRepeat() const { return m_values.noRepeat; }
+    bool snapToLine() const { return m_values.snapToLine; }
+    bool snapBeep() const { return m_values.snapBeep; }
+    // The colour committed with OK (choosing one in the window is not enough).
+    HoverColour hoverColour() const { return m_values.hoverColour; }
+    Reward reward() const { return m_values.reward; }
+    LetterSize letterSize() const { return m_values.letterSize; }
+    Typeface typeface() const { return m_values.typeface; }
+
+    // The accepted picture folder, followed by a separator.
+    QString libraryPath() const { return m_libraryPath; }
+    // The sound played after a right answer (when a reward is wanted).
+    QString rewardSound() const { return m_rewardSound; }
+    // The sound played after all words were put in a wrong order.
+    QString wrongSound() const { return m_wrongSound; }
+
+public slots:
+    void setMuteSentences(bool on);
+    void setHidePicture(bool on);
+    void setVoiceHint(bool on);
+    void setTextHint(bool on);
+    void setAllowSkip(bool on);
+    void setSkipThreshold(int words);
+    void setNoRepeat(bool on);
+    void setSnapToLine(bool on);
+    void setSnapBeep(bool on);
+    void setHoverColour(zd::HoverColour colour);
+    void setReward(zd::Reward reward);
+    void setLetterSize(zd::LetterSize size);
+    void setTypeface(zd::Typeface typeface);
+    void setLibraryPath(const QString &path);
+    void setRewardSound(const QString &path);
+    void setWrongSound(const QString &path);
+
+signals:
+    void muteSentencesChanged(bool on);
+    void hidePictureChanged(bool on);
+    void voiceHintChanged(bool on);
+    void textHintChanged(bool on);
+    void allowSkipChanged(bool on);
+    void skipThresholdChanged(int words);
+    void noRepeatChanged(bool on);
+    void snapToLineChanged(bool on);
+    void snapBeepChanged(bool on);
+    void hoverColourChanged(zd::HoverColour colour);
+    void rewardChanged(zd::Reward reward);
+    void letterSizeChanged(zd::LetterSize size);
+    void typefaceChanged(zd::Typeface typeface);
+    void libraryPathChanged(const QString &path);
+    void rewardSoundChanged(const QString &path);
+    void wrongSoundChanged(const QString &path);
+
+private:
+    OptionValues m_values;
+    QString m_libraryPath;
+    QString m_rewardSound;
+    QString m_wrongSound;
+};
+
+// The working directory's "Zasoby": the default picture folder, which also
+// holds the program's two feedback sounds.
+QString defaultLibraryFolder();
+QString applauseSoundPath();  // "oklaski.wav" there
+QString wrongSoundPath();     // "zle.wav" there
+
+}  // namespace zd
