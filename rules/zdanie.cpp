@@ -7,9 +7,23 @@ QString stripExtension(const QString &name)
     return name.size() <= 4 ? QString() : name.left(name.size() - 4);
 }
 
+namespace {
+// The sentence of a picture's name: the name less its extension, read as
+// if spaces at its start were not there (they would give a first word
+// that nobody can see or place).
+QString sentenceOf(const QString &fileName)
+{
+    QString text = stripExtension(fileName);
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == QLatin1Char(' '))
+        ++start;
+    return text.mid(start);
+}
+}  // namespace
+
 QStringList splitSentence(const QString &fileName, int maxWords)
 {
-    const QString text = stripExtension(fileName);
+    const QString text = sentenceOf(fileName);
     const bool noFullStop = text.contains(QLatin1Char('='));
     QStringList words;
     QString word;
@@ -40,7 +54,7 @@ QStringList splitSentence(const QString &fileName, int maxWords)
 
 QString expectedAnswer(const QString &fileName)
 {
-    const QString sentence = stripExtension(fileName);
+    const QString sentence = sentenceOf(fileName);
     return sentence + (sentence.contains(QLatin1Char('=')) ? QStringLiteral(" ") : QStringLiteral(". "));
 }
 

@@ -121,6 +121,9 @@ private slots:
         // stick out, and is pulled back into the strip.
         QTest::newRow("from far right") << "Ala ma kota i psa.jpg" << false << 700 << 4
                                         << "Ala   ma   kota   i   psa.   " << true;
+        // A space before the first word is no word: the two words solve it.
+        QTest::newRow("a space before the name") << " Kot śpi.jpg" << false << 120 << 40
+                                                 << "Kot    śpi.    " << false;
     }
 
     void rightAnswerIsRewarded()

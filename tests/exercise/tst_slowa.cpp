@@ -45,7 +45,9 @@ private slots:
         QTest::newRow("three words") << "To jest piłka.jpg" << QStringList{"To", "jest", "piłka."};
         QTest::newRow("one word") << "Kot.jpg" << QStringList{"Kot."};
         QTest::newRow("double space") << "To  jest.jpg" << QStringList{"To", "jest."};
-        QTest::newRow("leading space") << " To jest.jpg" << QStringList{"", "To", "jest."};
+        QTest::newRow("leading space") << " To jest.jpg" << QStringList{"To", "jest."};
+        QTest::newRow("leading spaces, one word") << "  Kot.jpg" << QStringList{"Kot."};
+        QTest::newRow("only spaces") << "  .jpg" << QStringList{"."};
         QTest::newRow("space before extension") << "To jest .jpg" << QStringList{"To", "jest", "."};
         QTest::newRow("equals sign") << "2 + 2 = 4.jpg" << QStringList{"2", "+", "2", "=", "4"};
         QTest::newRow("equals inside a word") << "a=b c.jpg" << QStringList{"a=b", "c"};
@@ -254,6 +256,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("full stop") << "To jest piłka.jpg" << "To jest piłka. ";
         QTest::newRow("equals sign") << "2 + 2 = 4.jpg" << "2 + 2 = 4 ";
+        QTest::newRow("a space before the first word") << " Kot śpi.jpg" << "Kot śpi. ";
     }
     void expectedAnswer()
     {

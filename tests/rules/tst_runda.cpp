@@ -128,6 +128,8 @@ private slots:
                                                    << "2   +   2   =   4   ";
         QTest::newRow("same words, either order of the twins")
             << "Kot i kot.jpg" << QList<int>{2, 1, 0} << wrong << "kot.    i    Kot    ";
+        QTest::newRow("a space before the first word") << " Kot śpi.jpg" << QList<int>{0, 1} << right
+                                                       << "Kot    śpi.    ";
         QTest::newRow("seven words, two spaces")
             << "a b c d e f g.jpg" << QList<int>{0, 1, 2, 3, 4, 5, 6} << right << "a  b  c  d  e  f  g.  ";
     }
