@@ -32,6 +32,13 @@ TFParametry::TFParametry(Options &options, PictureList &pictures, QWidget *paren
 {
     installTypefaceSubstitutes();
     ui->setupUi(this);
+    // No button of this window is pressed by Return: "+" would raise the
+    // skip threshold unseen while the folder edit or a radio button has
+    // the focus.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     // The list of a folder of thousands of pictures is laid out a batch at
     // a time between events, so the window shows its first items at once.
     ui->ListBox1->setLayoutMode(QListView::Batched);
@@ -152,7 +159,24 @@ void TFParametry::readOptionsFromControls()
 
 void TFParametry::wireHandlers()
 {
-    connect(ui->DEKatalog, &QLineEdit::textChanged, this, &TFParametry::DEKatalogChange);
+    // A folder the program puts in the edit (the defaults, the folder
+    // chooser) is checked at once. A folder being typed is checked when the
+    // typing is finished, with Return or when the edit loses the focus:
+    // every keystroke would otherwise check a half-typed path, and its
+    // message would take the keystrokes that follow.
+    connect(ui->DEKatalog, &QLineEdit::textChanged, this, [this] {
+        if (ui->DEKatalog->isModified())
+            m_folderTyped = true;
+        else
+            DEKatalogChange();
+    });
+    connect(ui->DEKatalog, &QLineEdit::editingFinished, this, [this] {
+        if (!m_folderTyped)
+            return;
+        m_folderTyped = false;
+        ui->DEKatalog->setModified(false);
+        DEKatalogChange();
+    });
     connect(ui->DEKatalogButton, &QToolButton::clicked, this, &TFParametry::DEKatalogButtonClick);
     connect(ui->BOK, &QPushButton::clicked, this, &TFParametry::BOKClick);
     connect(ui->BDomyslne, &QPushButton::clicked, this, &TFParametry::BDomyslneClick);

@@ -153,6 +153,7 @@ private:
     bool m_folderChanged = false;
     bool m_haltOnBadNames = true;
     bool m_firstFolderCheck = true;
+    bool m_folderTyped = false;     // a typed folder waits for the end of the typing
     bool m_folderRejected = false;  // the picture list holds a folder the check refused
     bool m_closeAllowed = false;    // the program itself is closing the window
     bool m_halted = false;

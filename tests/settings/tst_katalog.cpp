@@ -341,31 +341,99 @@ private slots:
     }
 
     // Typing runs the check after every keystroke.
+    // A typed folder is checked when the typing is finished: no message
+    // while the path is typed letter by letter (its beginnings are no
+    // picture folders, or are, whatever the machine holds), then exactly
+    // one check, at Return or when the edit loses the focus.
+    void typingAFolder_data()
+    {
+        QTest::addColumn<QString>("folder");  // under the working directory
+        QTest::addColumn<bool>("byReturn");   // else by leaving the edit
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a picture folder, Return") << "dobry" << true << true;
+        QTest::newRow("a picture folder, focus leaves") << "dobry" << false << true;
+        QTest::newRow("no pictures, Return") << "pusty" << true << false;
+    }
     void typingAFolder()
     {
+        QFETCH(QString, folder);
+        QFETCH(bool, byReturn);
+        QFETCH(bool, accepted);
         TempWorkingDir wd;
         makeFiles(wd / "Zasoby", {"To jest piłka.jpg"});
         makeFiles(wd / "dobry", {"Ala ma kota.jpg"});
+        QDir().mkpath(wd / "pusty");
         Windows w;
         w.createAll();
         w.par->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.par));
+        w.par->activateWindow();
         auto *edit = control<QLineEdit>(w.par, "DEKatalog");
         edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
         edit->selectAll();
-        const QString path = wd / "dobry";
+        const QString path = wd / folder;
         QTest::keyClicks(edit, path);
         QCOMPARE(edit->text(), path);
-        QCOMPARE(fake->messages.size(), path.size() - 1);
-        for (const auto &m : std::as_const(fake->messages))
-            QCOMPARE(m.text, kNoPictures);
-        QVERIFY(control<QPushButton>(w.par, "BOK")->isEnabled());
-        QCOMPARE(w.options.libraryPath(), path + "/");
-        // Typing the text that the edit already shows is no change.
+        QVERIFY(fake->messages.isEmpty());
+        QCOMPARE(w.options.libraryPath(), wd / "Zasoby/");  // nothing checked yet
+        if (byReturn)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            control<QCheckBox>(w.par, "CBNoGlos")->setFocus();
+        if (accepted) {
+            QVERIFY(fake->messages.isEmpty());
+            QCOMPARE(w.options.libraryPath(), path + "/");
+            QVERIFY(control<QPushButton>(w.par, "BOK")->isEnabled());
+        } else {
+            QCOMPARE(fake->messages.size(), 1);
+            QCOMPARE(fake->messages[0].text, kNoPictures);
+            QVERIFY(!control<QPushButton>(w.par, "BOK")->isEnabled());
+        }
+        QCOMPARE(w.pictures.directory(), path);
+        // Finishing again without typing checks nothing more.
         fake->clear();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(fake->messages.isEmpty());
+        // Typing the text that the edit already shows is no change.
         runHandler(w.par, "FormShow");
         QVERIFY(!w.par->folderChanged());
         edit->setText(path);
         QVERIFY(!w.par->folderChanged());
+    }
+
+    // Return anywhere in the window presses no button: "+" in particular
+    // must not raise the skip threshold unseen.
+    void returnPressesNoButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("folder edit") << "DEKatalog";
+        QTest::newRow("radio button") << "RBMedium";
+        QTest::newRow("check box") << "CBNoRepeat";
+        QTest::newRow("plus") << "BPlus";
+        QTest::newRow("OK") << "BOK";
+    }
+    void returnPressesNoButton()
+    {
+        QFETCH(QString, focus);
+        TempWorkingDir wd;
+        makeFiles(wd / "Zasoby", {"To jest piłka.jpg"});
+        Windows w;
+        w.createAll();
+        w.par->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.par));
+        w.par->activateWindow();
+        QWidget *target = control(w.par, qPrintable(focus));
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        for (QPushButton *button : w.par->findChildren<QPushButton *>())
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+        QCOMPARE(control<QLineEdit>(w.par, "EPoziom")->text(), QStringLiteral("6"));
+        QCOMPARE(w.options.skipThreshold(), 6);
+        QVERIFY(w.par->isVisible());  // OK was not pressed either
+        QVERIFY(fake->messages.isEmpty());
     }
 };
 
