@@ -3,6 +3,7 @@
 #include "ui_u_oprogramie.h"
 
 #include "platform.h"
+#include "wyglad.h"
 #include "przewodnik.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ TFOprogramie::TFOprogramie(QWidget *parent) : QDialog(parent), ui(std::make_uniq
 {
     initLogoResource();
     ui->setupUi(this);
+    // Light, as designed, also on a desktop with a dark theme.
+    setPalette(designPalette());
     applyDesignFonts();
     // The logo, 150 x 150, shown scaled down to fit its place, keeping its shape.
     const QImage logo(QStringLiteral(":/about/logo.png"));

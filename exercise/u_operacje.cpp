@@ -3,6 +3,7 @@
 #include "ui_u_operacje.h"
 
 #include "platform.h"
+#include "wyglad.h"
 #include "picture_list.h"
 #include "skalowanie.h"
 #include "tetykieta.h"
@@ -19,6 +20,11 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
       m_player(player)
 {
     ui->setupUi(this);
+    // Light, as designed, also on a desktop with a dark theme.
+    setPalette(designPalette());
+    // The window itself can hold the focus, so that it can rest where no
+    // key presses a button.
+    ui->centralwidget->setFocusPolicy(Qt::ClickFocus);
     m_labels = {ui->Label1,  ui->Label2,  ui->Label3,  ui->Label4,  ui->Label5,  ui->Label6,  ui->Label7,
                 ui->Label8,  ui->Label9,  ui->Label10, ui->Label11, ui->Label12, ui->Label13, ui->Label14,
                 ui->Label15, ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20};

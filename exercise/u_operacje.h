@@ -153,6 +153,9 @@ private:
     void PlayIfPresent(const QString &path, bool delayed);
     // Draws the next exercise's picture now and has it decoded meanwhile.
     void ChooseNextPictureAhead();
+    // Puts the keyboard focus on the window itself, where Space and Return
+    // press nothing, until the user tabs to a control.
+    void parkFocus();
     // The size the picture area shows a picture at, in device pixels.
     QSize pictureBox() const;
 

@@ -140,11 +140,10 @@ void TFOperacje::FormShow()
     if (!ShowNextPicture())
         return;
 
-    // The focus rests on the next-picture button, which stays off until the
-    // sentence is solved.
-    ui->BDalej->setEnabled(true);
-    ui->BDalej->setFocus();
+    // The next-picture button stays off until the sentence is solved, and
+    // the focus rests on the window, where no key presses a button.
     ui->BDalej->setEnabled(false);
+    parkFocus();
 
     if (!m_options.muteSentences())
         PlaySentenceRecording();
@@ -161,13 +160,24 @@ void TFOperacje::FormShow()
     m_options.setWrongSound(wrongSoundPath());
 }
 
+void TFOperacje::parkFocus()
+{
+    ui->centralwidget->setFocus(Qt::OtherFocusReason);
+}
+
 void TFOperacje::BDalejClick()
 {
+    // Pressed from the keyboard, the button goes off with the focus on it;
+    // the focus would pass to the next button, which the next Space would
+    // press unseen.
+    const bool hadFocus = ui->BDalej->hasFocus();
     ResetWordLabels();
     if (!ShowNextPicture())
         return;
     m_round.setSolved(false);
     ui->BDalej->setEnabled(false);
+    if (hadFocus)
+        parkFocus();
     if (!m_options.muteSentences()) {
         PlaySentenceRecording();
         ui->BGraj->setVisible(m_options.voiceHint());

@@ -12,9 +12,12 @@ namespace zd {
 
 void TFOperacje::BGrajClick()
 {
+    const bool hadFocus = ui->BGraj->hasFocus();
     if (!m_options.muteSentences())
         PlayIfPresent(SentenceRecordingPath(), false);
     ui->BGraj->setVisible(false);
+    if (hadFocus)
+        parkFocus();
 }
 
 void TFOperacje::BPodpowiedzClick()
@@ -29,10 +32,13 @@ void TFOperacje::BPodpowiedzClick()
 
 void TFOperacje::BPominClick()
 {
+    const bool hadFocus = ui->BPomin->hasFocus();
     ui->BPomin->setVisible(false);
     // A skip starts the next exercise also while the next-picture button is
     // disabled, as a click made on behalf of the user.
     BDalejClick();
+    if (hadFocus)
+        parkFocus();
 }
 
 void TFOperacje::ParametryClick()

@@ -5,6 +5,7 @@
 #include "czcionki.h"
 #include "picture_list.h"
 #include "platform.h"
+#include "wyglad.h"
 #include "skalowanie.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ TFParametry::TFParametry(Options &options, PictureList &pictures, QWidget *paren
 {
     installTypefaceSubstitutes();
     ui->setupUi(this);
+    // Light, as designed, also on a desktop with a dark theme.
+    setPalette(designPalette());
     // No button of this window is pressed by Return: "+" would raise the
     // skip threshold unseen while the folder edit or a radio button has
     // the focus.

@@ -116,6 +116,67 @@ class TestPrzyciski : public QObject {
 private slots:
     void init() { fake->clear(); }
 
+    // The keyboard focus rests on the window itself after the start and
+    // after the next-picture button, where Space and Return press no
+    // button (the speak, hint, skip and reshuffle buttons stay untouched)
+    // until the user tabs to a control.
+    void focusRestsWhereNoKeyPressesAButton()
+    {
+        Stage s({QStringLiteral("Ala ma kota.jpg"), QStringLiteral("Kot śpi.jpg")});
+        QVERIFY(s.ok);
+        QVERIFY(s.show());
+        TFOperacje &w = *s.w;
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget *face = control(w, "centralwidget");
+        QPushButton *next = control<QPushButton>(w, "BDalej");
+        QPushButton *speak = control<QPushButton>(w, "BGraj");
+        auto labels = [&w] {
+            QList<int> out;
+            for (int i = 0; i < w.round().wordCount(); ++i)
+                out << w.round().labelForWord(i);
+            return out;
+        };
+        auto keysPressNothing = [&] {
+            const QString title = w.windowTitle();
+            const QList<int> dealt = labels();
+            const QString picture = s.windows.pictures.fileName();
+            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+                QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(QApplication::focusWidget(), face);
+            QCOMPARE(w.windowTitle(), title);               // no written hint
+            QVERIFY(speak->isVisible());                    // not spoken
+            QCOMPARE(labels(), dealt);                      // not dealt again
+            QCOMPARE(s.windows.pictures.fileName(), picture);  // not skipped
+        };
+
+        QTRY_COMPARE(QApplication::focusWidget(), face);
+        keysPressNothing();
+        // Tab walks the buttons in their order; the next-picture button is
+        // off until the sentence is solved.
+        QTest::keyClick(face, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(speak));
+
+        // The next-picture button, on as after a solved sentence, pressed
+        // with the keyboard: the next exercise, and the focus rests again.
+        next->setEnabled(true);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        const QString before = s.windows.pictures.fileName();
+        QTest::keyClick(next, Qt::Key_Space);
+        QVERIFY(s.windows.pictures.fileName() != before);
+        QVERIFY(!next->isEnabled());
+        keysPressNothing();
+
+        // The speak button pressed with the keyboard hides itself; the focus
+        // does not pass on to the hint button.
+        speak->setFocus();
+        QTRY_VERIFY(speak->hasFocus());
+        QTest::keyClick(speak, Qt::Key_Space);
+        QVERIFY(speak->isHidden());
+        QCOMPARE(QApplication::focusWidget(), face);
+    }
+
     // The written hint: the first click replaces the picture count (or an
     // empty title) by the sentence, the next one empties the title, and so
     // on. The full stop is always added, also where the last word has none.
