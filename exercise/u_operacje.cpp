@@ -137,6 +137,13 @@ void TFOperacje::FormCreate()
     for (int i = 1; i <= 20; ++i)
         wordLabel(i)->move(s.labels[std::size_t(i)]);
 
+    // A screen too small for the window as scaled (a netbook, a large
+    // scale factor) gets the whole of it shrunk evenly until it fits, so
+    // that every control stays on the screen.
+    const double fit = fitFactor(size(), menuBar()->sizeHint().height(), platform().availableScreenArea().size());
+    if (fit < 1.0)
+        shrinkToFit(fit);
+
     // The scaled places are the words' home places, and the strip's height
     // as laid out is what the letter sizes add to.
     for (int i = 1; i <= 20; ++i)
@@ -147,6 +154,31 @@ void TFOperacje::FormCreate()
     // which counts from here on.
     m_player.setDelayTimer(TimerOpozniacz);
     TimerOpozniacz->attachTick([this] { TimerOpozniaczTimer(); });
+}
+
+void TFOperacje::shrinkToFit(double factor)
+{
+    m_fitScale = factor;
+    auto scaled = [factor](int v) { return int(v * factor); };
+    // Every control of the window, its place, size and letters; the menu
+    // bar keeps its own size.
+    for (QWidget *w : ui->centralwidget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect g = w->geometry();
+        w->setGeometry(scaled(g.x()), scaled(g.y()), std::max(1, scaled(g.width())), std::max(1, scaled(g.height())));
+        if (w->testAttribute(Qt::WA_SetFont)) {
+            QFont f = w->font();
+            if (f.pixelSize() > 0)
+                f.setPixelSize(std::max(1, scaled(f.pixelSize())));
+            else
+                f.setPointSizeF(f.pointSizeF() * factor);
+            w->setFont(f);
+        }
+    }
+    QFont face = ui->centralwidget->font();
+    face.setPixelSize(std::max(1, scaled(face.pixelSize())));
+    ui->centralwidget->setFont(face);
+    const int menu = menuBar()->sizeHint().height();
+    resize(scaled(width()), menu + scaled(height() - menu));
 }
 
 void TFOperacje::showEvent(QShowEvent *event)

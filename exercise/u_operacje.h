@@ -59,6 +59,8 @@ public:
     QPoint homePlace(int k) const { return m_home.at(std::size_t(k - 1)); }
     // The strip's side edges as laid out at creation.
     int stripBaseHeight() const { return m_stripBaseHeight; }
+    // How much the window was shrunk to fit a small screen (1: not at all).
+    double fitScale() const { return m_fitScale; }
     // The label's reference point lies in the answer strip.
     bool InStrip(const QWidget *label) const;
     // Reseeds the random generator (the window seeds it itself when first shown).
@@ -135,6 +137,8 @@ private:
     void applyDesignFonts();
     void wireHandlers();
     void followOptions();
+    // Shrinks every control of the window, and the window, by `factor`.
+    void shrinkToFit(double factor);
 
     // ---- picture rotation and exercise start ----
     // Chooses the next picture, makes it current in the picture list, shows
@@ -191,6 +195,7 @@ private:
     std::array<TEtykieta *, 20> m_labels{};  // Label1 ... Label20
     std::array<QPoint, 20> m_home{};         // their home places
     int m_stripBaseHeight = 0;
+    double m_fitScale = 1.0;  // how much the window was shrunk to fit the screen
     bool m_shownOnce = false;
 };
 

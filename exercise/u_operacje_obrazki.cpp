@@ -7,6 +7,7 @@
 #include "obrazek.h"
 #include "picture_list.h"
 #include "platform.h"
+#include "skalowanie.h"
 #include "tetykieta.h"
 #include "u_pudlo.h"
 #include "zdanie.h"
@@ -131,7 +132,9 @@ void TFOperacje::PlayIfPresent(const QString &path, bool delayed)
 void TFOperacje::FormShow()
 {
     m_round.setSolved(false);
-    move(10, 10);
+    // Near the top-left corner of the screen, inside the part of it that
+    // the desktop's panels leave.
+    move(placeInside(QPoint(10, 10), size(), platform().availableScreenArea()));
     m_rotation.start(m_pictures.directory(), m_pictures.items());
     // The only seeding of the generator. Nothing drawn before it counts.
     m_generator.seed(std::mt19937::result_type(platform().tickCount()));

@@ -65,7 +65,7 @@ void TFOperacje::FitSentenceLabel()
 
 void TFOperacje::applyLetterSize(LetterSize size)
 {
-    const LetterSizeLayout layout = letterSizeLayout(size, m_stripBaseHeight);
+    const LetterSizeLayout layout = letterSizeLayout(size, m_stripBaseHeight, m_fitScale);
     // The side edges, and the bottom edge below them; the top edge stays.
     ui->ll->resize(ui->ll->width(), layout.edgeHeight);
     ui->lp->resize(ui->lp->width(), ui->ll->height());

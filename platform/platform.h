@@ -6,6 +6,7 @@
 
 #include <QAudioFormat>
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -50,6 +51,9 @@ public:
     virtual void exitProcess(int code) = 0;
 
     virtual QSize primaryScreenSize() = 0;
+    // The part of the primary screen that windows may take (the screen less
+    // the desktop's panels), in the same device-independent pixels.
+    virtual QRect availableScreenArea() { return QRect(QPoint(0, 0), primaryScreenSize()); }
     // A monotonic millisecond count, used to seed the random generator.
     virtual quint64 tickCount() = 0;
 

@@ -54,6 +54,12 @@ QSize QtPlatform::primaryScreenSize()
     return screen ? screen->size() : QSize(1024, 768);
 }
 
+QRect QtPlatform::availableScreenArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 quint64 QtPlatform::tickCount()
 {
     using namespace std::chrono;

@@ -19,6 +19,7 @@ public:
     QString chooseDirectory(QWidget *parent, const QString &start) override;
     void exitProcess(int code) override;
     QSize primaryScreenSize() override;
+    QRect availableScreenArea() override;
     quint64 tickCount() override;
     AudioVoice &voice(int number) override;
     bool openUrl(const QUrl &url) override;

@@ -1,5 +1,7 @@
 #include "skalowanie.h"
 
+#include <algorithm>
+
 namespace zd {
 
 ScalableLayout scaleLayout(ScalableLayout l, QSize screen)
@@ -50,17 +52,42 @@ bool inStrip(QPoint labelTopLeft, const StripEdges &strip)
     return strip.left <= x && x <= strip.right && strip.top <= y && y <= strip.bottom;
 }
 
-LetterSizeLayout letterSizeLayout(LetterSize size, int stripBaseHeight)
+LetterSizeLayout letterSizeLayout(LetterSize size, int stripBaseHeight, double scale)
 {
-    switch (size) {
-    case LetterSize::Small:
-        return {22, stripBaseHeight, 35};
-    case LetterSize::Big:
-        return {30, stripBaseHeight + 40, 48};
-    case LetterSize::Medium:
-        break;
+    LetterSizeLayout l{26, 20, 42};  // the strip grows by 20 for medium letters
+    if (size == LetterSize::Small)
+        l = {22, 0, 35};
+    else if (size == LetterSize::Big)
+        l = {30, 40, 48};
+    if (scale < 1.0) {
+        l.points = std::max(1, int(l.points * scale + 0.5));
+        l.edgeHeight = int(l.edgeHeight * scale + 0.5);
+        l.wordHeight = int(l.wordHeight * scale + 0.5);
     }
-    return {26, stripBaseHeight + 20, 42};
+    l.edgeHeight += stripBaseHeight;
+    return l;
+}
+
+double fitFactor(QSize window, int fixedTop, QSize available)
+{
+    const int height = window.height() - fixedTop;
+    if (window.width() <= 0 || height <= 0)
+        return 1.0;
+    const double across = double(available.width()) / window.width();
+    const double down = double(available.height() - TitleBarAllowance - fixedTop) / height;
+    return std::clamp(std::min(across, down), 0.1, 1.0);
+}
+
+QPoint placeInside(QPoint offset, QSize window, const QRect &available)
+{
+    QPoint p = available.topLeft() + offset;
+    const int right = available.left() + available.width();
+    const int bottom = available.top() + available.height();
+    if (p.x() + window.width() > right)
+        p.setX(std::max(available.left(), right - window.width()));
+    if (p.y() + TitleBarAllowance + window.height() > bottom)
+        p.setY(std::max(available.top(), bottom - TitleBarAllowance - window.height()));
+    return p;
 }
 
 }  // namespace zd

@@ -4,6 +4,7 @@
 // pixels across), and the answer strip.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include "options.h"
@@ -34,6 +35,20 @@ struct ScalableLayout {
 // Label1 (the topmost) are the fixed references of the label spread.
 ScalableLayout scaleLayout(ScalableLayout layout, QSize screen);
 
+// The height allowed for the title bar that the desktop puts above a
+// window: a window fits a screen only with this much to spare above it.
+constexpr int TitleBarAllowance = 32;
+
+// How much a window of `window` pixels must shrink, uniformly, to fit
+// `available` with a title bar above it: 1 when it fits as it is. The top
+// `fixedTop` pixels (the menu bar) keep their height.
+double fitFactor(QSize window, int fixedTop, QSize available);
+
+// Where a window of `window` pixels (and a title bar above it) stands:
+// `offset` from the available area's top-left corner, moved back left and
+// up as far as it must to lie inside the area.
+QPoint placeInside(QPoint offset, QSize window, const QRect &available);
+
 // The answer strip's four edges: the x of the left (ll) and right (lp)
 // edges, the y of the top (lg) and bottom (ld) edges.
 struct StripEdges {
@@ -51,8 +66,10 @@ struct LetterSizeLayout {
     int edgeHeight = 0;
     int wordHeight = 0;
 };
-// `stripBaseHeight` is the side edges' height as the window was laid out.
-LetterSizeLayout letterSizeLayout(LetterSize size, int stripBaseHeight);
+// `stripBaseHeight` is the side edges' height as the window was laid out;
+// `scale` is how much the window was shrunk to fit a small screen (the
+// sizes shrink with it).
+LetterSizeLayout letterSizeLayout(LetterSize size, int stripBaseHeight, double scale = 1.0);
 
 // The snap line's top: where a word `wordHeight` high stands centred
 // between a top edge at `stripTop` and side edges `edgeHeight` high.

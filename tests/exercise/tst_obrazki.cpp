@@ -121,11 +121,18 @@ private slots:
         QVERIFY(workDir->isValid());
     }
     void cleanupTestCase() { workDir.reset(); }
-    void init() { fake->clear(); }
+    void init()
+    {
+        fake->clear();
+        fake->screen = QSize(1024, 768);
+    }
     void cleanup() { win.reset(); }
 
     void firstShowingStartsTheFirstExercise()
     {
+        // A screen with room beside the window (on a screen just as wide as
+        // the window, it stands at the left edge instead).
+        fake->screen = QSize(1280, 1024);
         Library lib;
         lib.addPicture(QStringLiteral("Ala ma kota.jpg"), Qt::darkGreen);
         lib.addPicture(QStringLiteral("Żółw je sałatę.jpg"), Qt::blue);

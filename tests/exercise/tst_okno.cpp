@@ -3,6 +3,7 @@
 
 #include "fake_platform.h"
 #include "skalowanie.h"
+#include "biblioteka.h"
 #include "okna.h"
 #include "tetykieta.h"
 #include "tshape.h"
@@ -43,6 +44,12 @@ class TestOkno : public QObject {
     FakePlatformScope fake;
 
 private slots:
+    void init()
+    {
+        fake->screen = QSize(1024, 768);
+        fake->available = QRect();
+    }
+
     void scaling_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -101,6 +108,10 @@ private slots:
     {
         QFETCH(QSize, screen);
         fake->screen = screen;
+        // Room for any window, so that only the scaling to the screen acts
+        // here (a window too big for its screen shrinks further; see
+        // fitsTheScreen).
+        fake->available = QRect(0, 0, 4000, 4000);
         Windows win;
         win.createExercise();
         TFOperacje &w = *win.op;
@@ -166,6 +177,67 @@ private slots:
         // The tab order of the buttons.
         QCOMPARE(control<QPushButton>(w, "BDalej")->nextInFocusChain(), static_cast<QWidget *>(control<QPushButton>(w, "BGraj")));
         QCOMPARE(control<QPushButton>(w, "BGraj")->nextInFocusChain(), static_cast<QWidget *>(control<QPushButton>(w, "BPodpowiedz")));
+    }
+
+    // On every screen the window lies inside the part the desktop's panels
+    // leave, below a title bar, with the strip, the buttons and every home
+    // place inside it. Where the window as scaled fits, it keeps that size;
+    // where it does not, the whole of it shrinks evenly, its letters too.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");     // in device-independent pixels
+        QTest::addColumn<QRect>("available");  // null: the whole screen
+        QTest::addColumn<bool>("shrunk");
+        QTest::newRow("800 x 600") << QSize(800, 600) << QRect() << true;
+        QTest::newRow("1024 x 600 netbook") << QSize(1024, 600) << QRect() << true;
+        QTest::newRow("1280 x 720") << QSize(1280, 720) << QRect() << false;
+        QTest::newRow("1366 x 768, 32-pixel panel") << QSize(1366, 768) << QRect(0, 32, 1366, 736) << false;
+        QTest::newRow("1366 x 768, panel below") << QSize(1366, 768) << QRect(0, 0, 1366, 736) << false;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QRect() << false;
+        QTest::newRow("1920 x 1080 at 1.5") << QSize(1280, 720) << QRect() << false;
+        QTest::newRow("1920 x 1080 at 1.5, panel") << QSize(1280, 720) << QRect(0, 0, 1280, 693) << true;
+        QTest::newRow("1920 x 1080 at 2") << QSize(960, 540) << QRect() << true;
+        QTest::newRow("3840 x 2160 at 2") << QSize(1920, 1080) << QRect() << false;
+    }
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRect, available);
+        QFETCH(bool, shrunk);
+        fake->screen = screen;
+        fake->available = available;
+        const QRect area = available.isNull() ? QRect(QPoint(0, 0), screen) : available;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        Windows win;
+        win.createAll();
+        TFOperacje &w = *win.op;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        const QRect frame(w.pos(), QSize(w.width(), w.height() + TitleBarAllowance));
+        QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QCOMPARE(w.fitScale() < 1.0, shrunk);
+        if (!shrunk)
+            QCOMPARE(w.size(), QSize(scaleLayout(designLayout(), screen).windowWidth,
+                                     scaleLayout(designLayout(), screen).windowHeight));
+
+        const QWidget *face = control(w, "centralwidget");
+        auto inside = [&](const QWidget *c) { return face->rect().contains(c->geometry()); };
+        for (const char *name : {"lg", "ld", "ll", "lp", "BDalej", "BPomin", "BGraj", "BPodpowiedz", "BMieszjaj", "Image1"})
+            QVERIFY2(inside(control(w, name)), name);
+        // A word at home has its reference point (10 pixels in from its
+        // corner, by which words are placed and judged) inside the window;
+        // Label1's home starts a little above the top by design.
+        for (int k = 1; k <= 20; ++k)
+            QVERIFY2(face->rect().contains(w.homePlace(k) + QPoint(10, 10)), qPrintable(QString::number(k)));
+        // The medium letter size of the first exercise, shrunk with the window.
+        const int points = w.wordLabel(1)->font().pointSize();
+        QCOMPARE(points, shrunk ? int(26 * w.fitScale() + 0.5) : 26);
+        // The snap line still lies inside the strip.
+        QVERIFY(control(w, "ltrim")->y() > control(w, "lg")->y());
+        QVERIFY(control(w, "ltrim")->y() + w.wordLabel(1)->height() <= control(w, "ld")->y() + 2);
     }
 
     void labelByName_data()

@@ -40,6 +40,7 @@ public:
     QString chooseDirectory(QWidget *parent, const QString &start) override;
     void exitProcess(int code) override;
     QSize primaryScreenSize() override { return screen; }
+    QRect availableScreenArea() override { return available.isNull() ? QRect(QPoint(0, 0), screen) : available; }
     quint64 tickCount() override { return ticks; }
     AudioVoice &voice(int number) override { return number == 1 ? beepVoice : soundVoice; }
     bool openUrl(const QUrl &url) override;
@@ -50,6 +51,7 @@ public:
     bool openUrlResult = true;
     QStringList directoryAnswers;  // answers of the folder chooser, first first; empty = cancel
     QSize screen{1024, 768};
+    QRect available;  // the screen less its panels; null: the whole screen
     quint64 ticks = 12345;
     RecordingVoice soundVoice;  // voice 0
     RecordingVoice beepVoice;   // voice 1
