@@ -5,6 +5,7 @@
 #include "options.h"
 #include "picture_list.h"
 #include "qt_platform.h"
+#include "translations.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
@@ -19,6 +20,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zdaniomat"));
+    // Qt's own texts (the folder chooser, the standard buttons, the text
+    // fields' menus) in Polish like the rest, before any window is made.
+    zd::installQtTranslations(app);
     // The desktop ties the windows to the menu entry by this name, and the
     // installed icon of the same name is the windows' icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.zdaniomat.Zdaniomat"));

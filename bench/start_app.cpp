@@ -10,6 +10,7 @@
 #include "options.h"
 #include "picture_list.h"
 #include "qt_platform.h"
+#include "translations.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"

@@ -1,8 +1,10 @@
 #include "picture_list.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -61,8 +63,16 @@ QStringList listPictures(const QString &directory)
                                }),
                 names.end());
     names.removeDuplicates();
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    // In Polish alphabetical order without regard to letter case ("Łódka"
+    // between "Lis" and "Mama", not after "Zebra"), whatever the desktop's
+    // language. Names the collation holds equal ("Ala" and "ala") keep their
+    // code-point order, so the order is total and the same at every listing.
+    // One collator compares directly: for a folder of thousands of names
+    // that is faster than making a sort key of every name.
+    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        const int c = collator.compare(a, b);
         return c != 0 ? c < 0 : a < b;
     });
     return names;

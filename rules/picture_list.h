@@ -44,8 +44,10 @@ private:
 };
 
 // The "*.jpg" files of a folder (no folders, no hidden files, no
-// subfolders), matched and sorted without regard to letter case. A folder
-// that is missing or unreadable gives an empty list.
+// subfolders), matched without regard to letter case and sorted in Polish
+// alphabetical order without regard to letter case (names that differ only
+// in case in code-point order). A folder that is missing or unreadable gives
+// an empty list.
 //
 // Every listed name opens the file it was listed for: the folder followed
 // by the name, opened with Qt's own file classes, reaches that very file. A
