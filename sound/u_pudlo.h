@@ -1,10 +1,14 @@
 #pragma once
 // The one sound player of the program. Every sound is a WAV file; it is
 // never handed to the audio output under its own name but first copied to
-// the plain-ASCII name "kopia_ansii.wav" in the temporary folder, and that
-// copy is decoded and played.
+// the plain-ASCII name "kopia_ansii.wav" in the temporary folder (see
+// temp_folder.h), and that copy is decoded and played.
+
+#include "temp_folder.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace zd {
 
@@ -23,6 +27,10 @@ public:
     void setDelayTimer(TTimer *timer) { m_delayTimer = timer; }
     TTimer *delayTimer() const { return m_delayTimer; }
 
+    // The user the copy is made for; without one, the program's own user as
+    // it is at each play (TempUser::current()).
+    void setTempUser(const TempUser &user) { m_tempUser = user; }
+
     void Play();
     void PlayNow();
     // The delay timer's tick: plays the pending delayed request, if any.
@@ -31,10 +39,9 @@ public:
 private:
     TTimer *m_delayTimer = nullptr;
     bool m_delayedPending = false;
+    std::optional<TempUser> m_tempUser;
 };
 
 // The short system beep (a built-in tone on its own voice).
 void messageBeep();
-// The folder of the temporary copy: "TEMP" when set, else the system's temporary folder.
-QString tempFolder();
 }  // namespace zd

@@ -118,8 +118,8 @@ mkdir -p "$home/tmp" "$home/run"
 chmod 700 "$home/run"
 chown -R nobody:nogroup "$home"
 # A user's session: a home and a temporary folder of its own, no TEMP (the
-# program then puts its sound copy in the system's temporary folder, here
-# TMPDIR), the package's folder not writable.
+# program then puts its sound copy in the session's runtime folder, here
+# XDG_RUNTIME_DIR), the package's folder not writable.
 (
     cd "$path_line" || exit 1
     exec setpriv --reuid=nobody --regid=nogroup --clear-groups \

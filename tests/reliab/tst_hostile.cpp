@@ -731,14 +731,18 @@ void TestHostile::temporaryFolder_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("TEMP unset") << QStringLiteral("unset");
+    QTest::newRow("TEMP unset, XDG_RUNTIME_DIR set") << QStringLiteral("runtime");
+    QTest::newRow("TEMP unset, the user's folder a planted link") << QStringLiteral("planted");
     QTest::newRow("TEMP missing") << QStringLiteral("missing");
     QTest::newRow("TEMP read-only") << QStringLiteral("read-only");
     QTest::newRow("TEMP a file") << QStringLiteral("file");
 }
 
-// The sound copy goes to TEMP, or to the system's temporary folder when
-// TEMP is not set; where it cannot be written, the short beep stands in
-// for the sound. No message, no other file.
+// The sound copy goes to TEMP, or when TEMP is not set to XDG_RUNTIME_DIR,
+// or without that either to the user's own folder "zdaniomat-<uid>" in the
+// system's temporary folder, which is made for it (a link planted at that
+// name is not followed); where it cannot be written, the short beep stands
+// in for the sound. No message, no other file.
 void TestHostile::temporaryFolder()
 {
     QFETCH(QString, kind);
@@ -749,10 +753,24 @@ void TestHostile::temporaryFolder()
     const QString systemTemp = p.root + QStringLiteral("/tmpdir");
     QDir().mkpath(systemTemp);
     EnvScope tmpdir("TMPDIR", QFile::encodeName(systemTemp));
+    const QString runtime = p.root + QStringLiteral("/run");
+    EnvScope runtimeDir("XDG_RUNTIME_DIR",
+                        kind == QStringLiteral("runtime") ? QFile::encodeName(runtime) : QByteArray());
+    const QString perUser = systemTemp + QStringLiteral("/zdaniomat-%1").arg(::getuid());
     QString copyFolder;  // where the copy may be written; empty: nowhere
     if (kind == QStringLiteral("unset")) {
         p.setTemp(QByteArray());
-        copyFolder = systemTemp;
+        copyFolder = perUser;
+    } else if (kind == QStringLiteral("runtime")) {
+        p.setTemp(QByteArray());
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+        copyFolder = runtime;
+    } else if (kind == QStringLiteral("planted")) {
+        p.setTemp(QByteArray());
+        const QString elsewhere = p.root + QStringLiteral("/gdzie indziej");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, perUser));
     } else if (kind == QStringLiteral("missing")) {
         p.setTemp(QFile::encodeName(p.root + QStringLiteral("/nie ma")));
     } else if (kind == QStringLiteral("read-only")) {
@@ -786,7 +804,15 @@ void TestHostile::temporaryFolder()
     }
     QCOMPARE(fake->messages.size(), 1);
     QVERIFY(fake->messages[0].text.startsWith(kAllShown));
-    const QStringList written = changes(before, listTree(p.root));
+    QStringList written = changes(before, listTree(p.root));
+    if (copyFolder == perUser) {
+        // The user's own folder is made, private to the user, and holds the copy.
+        QVERIFY2(written.removeAll(QStringLiteral("new: ") + perUser.mid(p.root.size())) == 1,
+                 qPrintable(written.join(QLatin1Char('\n'))));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(perUser).constData(), &st) == 0);
+        QCOMPARE(st.st_mode, mode_t(S_IFDIR | 0700));
+    }
     if (copyFolder.isEmpty())
         QCOMPARE(written, QStringList());
     else

@@ -8,19 +8,34 @@
 #include "wav.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace zd;
 using namespace zd::test;
 
 namespace {
+
+const QString kCopy = QStringLiteral("kopia_ansii.wav");
+// The second user of the machine.
+constexpr uint kNobody = 65534;
+
+// The name of a user's own folder in the system's temporary folder.
+QString perUserName(uint uid) { return QStringLiteral("zdaniomat-%1").arg(uid); }
 
 QByteArray readFile(const QString &path)
 {
@@ -53,6 +68,92 @@ private:
     QByteArray m_old;
 };
 
+// What lstat() says of a path (a link is not followed), as one line; empty
+// when there is nothing there.
+QString lstatLine(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    QString line = QStringLiteral("mode %1 owner %2 inode %3 size %4 mtime %5.%6")
+                       .arg(st.st_mode, 0, 8)
+                       .arg(st.st_uid)
+                       .arg(st.st_ino)
+                       .arg(st.st_size)
+                       .arg(st.st_mtim.tv_sec)
+                       .arg(st.st_mtim.tv_nsec);
+    if (S_ISLNK(st.st_mode))
+        line += QStringLiteral(" -> ") + QFile::symLinkTarget(path);
+    return line;
+}
+
+// Every entry under `root` (links not followed), with its lstat() line.
+QMap<QString, QString> snapshot(const QString &root)
+{
+    QMap<QString, QString> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(path, lstatLine(path));
+    }
+    return out;
+}
+
+// What differs between two snapshots, one line per entry.
+QStringList differences(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+{
+    QStringList out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key()))
+            out << QStringLiteral("new: ") + it.key();
+        else if (before.value(it.key()) != it.value())
+            out << QStringLiteral("changed: ") + it.key();
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()))
+            out << QStringLiteral("gone: ") + it.key();
+    }
+    return out;
+}
+
+// Why commands cannot be run as the second user here; empty when they can.
+QString cannotActAsNobody()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("acting as a second user (setpriv) needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("acting as a second user needs setpriv, which is not installed");
+    return {};
+}
+
+// Runs a command as the second user (uid and gid 65534, no other groups)
+// in `folder`, with TEMP and XDG_RUNTIME_DIR unset and `folder` as the
+// system's temporary folder. Its exit code, or -1 when it did not finish;
+// `output` receives what it printed.
+int runAsNobody(const QStringList &command, const QString &folder, QByteArray *output = nullptr)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TEMP"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), folder);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(QStandardPaths::findExecutable(QStringLiteral("setpriv")),
+                  QStringList{QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+                              QStringLiteral("--clear-groups"), QStringLiteral("--")}
+                      + command);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    const QByteArray errors = process.readAllStandardError();
+    if (!errors.isEmpty())
+        qWarning("%s: %s", qPrintable(command.join(QLatin1Char(' '))), errors.constData());
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitCode();
+}
+
 }  // namespace
 
 class TestPudlo : public QObject {
@@ -73,6 +174,11 @@ private slots:
     void plantedLinkIsReplacedNotFollowed_data();
     void plantedLinkIsReplacedNotFollowed();
     void polishNamesPlay();
+    void eachUserHasOwnCopy_data();
+    void eachUserHasOwnCopy();
+    void perUserFolderRefused_data();
+    void perUserFolderRefused();
+    void perUserFolderSwappedForLinkWhilePlaying();
 
 private:
     // A sound file of `freq` Hz (0.1 s, 22.05 kHz mono) in the work folder.
@@ -80,6 +186,9 @@ private:
     void startTimer();
     // Waits until the delay timer's start-up tick has passed.
     void passStartupTick();
+    // A system's temporary folder as on a shared machine, sticky and
+    // writable by everyone (1777), in a work folder every user can pass.
+    QString makeSharedTemp();
 
     std::optional<FakePlatformScope> m_fake;
     std::optional<QTemporaryDir> m_work;
@@ -145,6 +254,15 @@ void TestPudlo::passStartupTick()
     startTimer();
     QVERIFY(m_timer->Enabled());
     QTRY_COMPARE_WITH_TIMEOUT(m_playedBeforeTick.size(), 1, 10000);
+}
+
+QString TestPudlo::makeSharedTemp()
+{
+    const QString shared = m_work->filePath(QStringLiteral("tmp"));
+    if (::chmod(QFile::encodeName(m_work->path()).constData(), 0711) != 0 || !QDir().mkpath(shared)
+        || ::chmod(QFile::encodeName(shared).constData(), 01777) != 0)
+        return {};
+    return shared;
 }
 
 // The timer runs from start-up; its first tick, with nothing asked for,
@@ -311,21 +429,28 @@ void TestPudlo::failuresBeepOnceAndShowNothing()
 
 void TestPudlo::copyHoldsLastPlayedFile_data()
 {
-    QTest::addColumn<QString>("temp");  // the TEMP value; "@temp" = the test's folder, "@unset" = not set
-    QTest::addColumn<bool>("expectSystemTemp");
+    QTest::addColumn<QString>("temp");      // the TEMP value; "@temp" = the test's folder, "@unset" = not set
+    QTest::addColumn<QString>("runtime");   // XDG_RUNTIME_DIR; "@run" = a folder of the test's, "@unset" = not set
+    QTest::addColumn<QString>("expected");  // the copy's folder: "temp", "runtime" or "perUser"
 
-    QTest::newRow("TEMP set") << "@temp" << false;
-    QTest::newRow("TEMP empty") << "" << true;
-    QTest::newRow("TEMP unset") << "@unset" << true;
+    QTest::newRow("TEMP set") << "@temp" << "@run" << "temp";
+    QTest::newRow("TEMP empty") << "" << "@unset" << "perUser";
+    QTest::newRow("TEMP unset") << "@unset" << "@unset" << "perUser";
+    QTest::newRow("TEMP empty, XDG_RUNTIME_DIR set") << "" << "@run" << "runtime";
+    QTest::newRow("TEMP unset, XDG_RUNTIME_DIR set") << "@unset" << "@run" << "runtime";
+    QTest::newRow("TEMP unset, XDG_RUNTIME_DIR empty") << "@unset" << "" << "perUser";
 }
 
-// Each play copies the file to "kopia_ansii.wav" in TEMP (or in the
-// system's temporary folder when TEMP is unset or empty), plays the
-// decoded copy, and leaves the copy behind holding the last file played.
+// Each play copies the file to "kopia_ansii.wav" in TEMP (or, when TEMP is
+// unset or empty, in XDG_RUNTIME_DIR, or when that is unset or empty too in
+// the user's own folder "zdaniomat-<uid>" in the system's temporary folder,
+// made with mode 0700), plays the decoded copy, and leaves the copy behind
+// holding the last file played. Nothing else is written.
 void TestPudlo::copyHoldsLastPlayedFile()
 {
     QFETCH(QString, temp);
-    QFETCH(bool, expectSystemTemp);
+    QFETCH(QString, runtime);
+    QFETCH(QString, expected);
 
     // The system's temporary folder is taken from TMPDIR: point it into the test's folder.
     const QString systemTemp = m_work->filePath(QStringLiteral("system_tmp"));
@@ -335,8 +460,17 @@ void TestPudlo::copyHoldsLastPlayedFile()
     if (temp == QLatin1String("@unset"))
         value.reset();
     EnvGuard env("TEMP", value);
-    const QString folder = expectSystemTemp ? QDir::tempPath() : m_tempFolder;
-    QCOMPARE(QFileInfo(tempFolder()).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+    const QString runFolder = m_work->filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(runFolder));
+    std::optional<QByteArray> runValue = QFile::encodeName(runtime == QLatin1String("@run") ? runFolder : runtime);
+    if (runtime == QLatin1String("@unset"))
+        runValue.reset();
+    EnvGuard runtimeEnv("XDG_RUNTIME_DIR", runValue);
+    const QString perUser = QDir(QDir::tempPath()).filePath(perUserName(::getuid()));
+    const QString folder = expected == QLatin1String("temp")      ? m_tempFolder
+                           : expected == QLatin1String("runtime") ? runFolder
+                                                                  : perUser;
+    QVERIFY(!QFileInfo::exists(perUser));  // the player makes it
 
     const QString oklaski = makeSound(QStringLiteral("oklaski.wav"), 440);
     const QString zle = makeSound(QStringLiteral("zle.wav"), 1000);
@@ -345,6 +479,20 @@ void TestPudlo::copyHoldsLastPlayedFile()
         m_player->Delayed = false;
         m_player->Play();
     }
+    QCOMPARE(QFileInfo(tempFolder()).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (folder == perUser) {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(perUser).constData(), &st), 0);
+        QCOMPARE(st.st_mode, mode_t(S_IFDIR | 0700));
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(QDir(systemTemp).entryList(everything), QStringList{perUserName(::getuid())});
+    } else {
+        QCOMPARE(QDir(systemTemp).entryList(everything), QStringList());
+    }
+    if (folder != runFolder)
+        QCOMPARE(QDir(runFolder).entryList(everything), QStringList());
 
     const QString copy = QDir(folder).filePath(QStringLiteral("kopia_ansii.wav"));
     QCOMPARE(m_player->TempCopyPath, copy);
@@ -407,6 +555,222 @@ void TestPudlo::polishNamesPlay()
     QVERIFY((*m_fake)->soundVoice.played.first().samples == toBytes(tone(660, 22050, 1, 2205)));
     QCOMPARE((*m_fake)->beeps(), 0);
     QCOMPARE(readFile(m_player->TempCopyPath), readFile(path));
+}
+
+void TestPudlo::eachUserHasOwnCopy_data()
+{
+    QTest::addColumn<bool>("forReal");
+    QTest::newRow("another uid") << false;
+    QTest::newRow("a second user for real") << true;
+}
+
+// With neither TEMP nor XDG_RUNTIME_DIR set, two users of one machine
+// sharing a sticky system temporary folder both hear their sounds, the
+// second after the first: each copy goes to its user's own folder and
+// holds that user's sound. The second user is another uid given to the
+// player or, when the test runs as root, the user "nobody" for real.
+void TestPudlo::eachUserHasOwnCopy()
+{
+    QFETCH(bool, forReal);
+    if (forReal) {
+        const QString why = cannotActAsNobody();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    const QString shared = makeSharedTemp();
+    QVERIFY(!shared.isEmpty());
+    EnvGuard temp("TEMP", std::nullopt);
+    EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EnvGuard tmpdir("TMPDIR", QFile::encodeName(shared));
+    const QString mine = makeSound(QStringLiteral("dzwieki/moje.wav"), 440);
+    const QString theirs = makeSound(QStringLiteral("dzwieki/cudze.wav"), 880);
+
+    // The first user: the test's own.
+    const uint me = ::getuid();
+    const QString myFolder = QDir(shared).filePath(perUserName(me));
+    m_player->FileName = mine;
+    m_player->Play();
+    QCOMPARE(m_player->TempCopyPath, QDir(myFolder).filePath(kCopy));
+    QCOMPARE((*m_fake)->soundVoice.names(), QStringList{mine});
+    QCOMPARE((*m_fake)->beeps(), 0);
+
+    // The second user.
+    const uint other = forReal ? kNobody : me + 4242;
+    const uint otherOwner = forReal ? kNobody : ::geteuid();
+    QString otherCopy;
+    if (forReal) {
+        // The player as its own program, where the second user can run it.
+        const QString program = m_work->filePath(QStringLiteral("zd_play_copy"));
+        QVERIFY(QFile::copy(QStringLiteral(ZD_PLAY_COPY), program));
+        QVERIFY(::chmod(QFile::encodeName(program).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(QFileInfo(theirs).absolutePath()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(theirs).constData(), 0644) == 0);
+        QByteArray printed;
+        QCOMPARE(runAsNobody({program, theirs}, shared, &printed), 0);  // 0: played, 1: the failure beep
+        otherCopy = QString::fromLocal8Bit(printed).trimmed();
+    } else {
+        TMediaPlayerSki second;
+        second.setTempUser({other, shared});
+        second.FileName = theirs;
+        second.Play();
+        QCOMPARE((*m_fake)->soundVoice.names(), (QStringList{mine, theirs}));
+        QCOMPARE((*m_fake)->beeps(), 0);
+        otherCopy = second.TempCopyPath;
+    }
+    const QString otherFolder = QDir(shared).filePath(perUserName(other));
+    QCOMPARE(otherCopy, QDir(otherFolder).filePath(kCopy));
+
+    // Each copy in its user's own folder (0700) with that user's sound.
+    QStringList folders{perUserName(me), perUserName(other)};
+    folders.sort();
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), folders);
+    QCOMPARE(readFile(QDir(myFolder).filePath(kCopy)), readFile(mine));
+    QCOMPARE(readFile(otherCopy), readFile(theirs));
+    for (const auto &[folder, owner] : {std::pair{myFolder, uint(::geteuid())}, std::pair{otherFolder, otherOwner}}) {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_mode, mode_t(S_IFDIR | 0700));
+        QCOMPARE(uint(st.st_uid), owner);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{kCopy});
+        QCOMPARE(::lstat(QFile::encodeName(QDir(folder).filePath(kCopy)).constData(), &st), 0);
+        QCOMPARE(uint(st.st_uid), owner);
+    }
+
+    // The first user plays on after the second.
+    m_player->FileName = theirs;
+    m_player->Play();
+    QCOMPARE((*m_fake)->beeps(), 0);
+    QCOMPARE(readFile(QDir(myFolder).filePath(kCopy)), readFile(theirs));
+}
+
+void TestPudlo::perUserFolderRefused_data()
+{
+    QTest::addColumn<QString>("plant");  // what has the per-user folder's name
+    QTest::newRow("a link to a folder") << "link";
+    QTest::newRow("a link to a missing folder") << "dangling link";
+    QTest::newRow("a group-writable folder") << "0770";
+    QTest::newRow("an other-writable folder") << "0707";
+    QTest::newRow("another user's folder") << "chown";
+    QTest::newRow("a folder made by a second user") << "second user's folder";
+    QTest::newRow("a link made by a second user") << "second user's link";
+}
+
+// With neither TEMP nor XDG_RUNTIME_DIR set, whatever has the per-user
+// folder's name without being the user's own private folder is refused:
+// the failure beep, nothing played, nothing written anywhere (least of all
+// where a link points), and the planted thing left as it was.
+void TestPudlo::perUserFolderRefused()
+{
+    QFETCH(QString, plant);
+    const bool bySecondUser = plant.startsWith(QLatin1String("second user"));
+    if (plant == QLatin1String("chown") && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    if (bySecondUser) {
+        const QString why = cannotActAsNobody();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+    }
+    const QString shared = makeSharedTemp();
+    QVERIFY(!shared.isEmpty());
+    EnvGuard temp("TEMP", std::nullopt);
+    EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EnvGuard tmpdir("TMPDIR", QFile::encodeName(shared));
+    const QString sound = makeSound(QStringLiteral("dzwieki/dobry.wav"), 440);
+
+    const QString name = QDir(shared).filePath(perUserName(::getuid()));
+    const QByteArray encoded = QFile::encodeName(name);
+    const QString target = m_work->filePath(QStringLiteral("cel"));  // where a link points
+    if (plant != QLatin1String("dangling link"))
+        QVERIFY(QDir().mkpath(target));
+    if (plant.endsWith(QLatin1String("link")) && !bySecondUser) {
+        QVERIFY(QFile::link(target, name));
+    } else if (plant.startsWith(QLatin1Char('0'))) {
+        QCOMPARE(::mkdir(encoded.constData(), 0700), 0);
+        QCOMPARE(::chmod(encoded.constData(), mode_t(plant.toUInt(nullptr, 8))), 0);
+    } else if (plant == QLatin1String("chown")) {
+        QCOMPARE(::mkdir(encoded.constData(), 0700), 0);
+        QCOMPARE(::chown(encoded.constData(), kNobody, kNobody), 0);
+    } else if (plant == QLatin1String("second user's folder")) {
+        QCOMPARE(runAsNobody({QStringLiteral("mkdir"), QStringLiteral("-m"), QStringLiteral("0700"), name}, shared), 0);
+    } else {
+        QCOMPARE(runAsNobody({QStringLiteral("ln"), QStringLiteral("-s"), target, name}, shared), 0);
+    }
+    const QString planted = lstatLine(name);
+    QVERIFY(!planted.isEmpty());
+    if (bySecondUser)
+        QVERIFY2(planted.contains(QStringLiteral(" owner %1 ").arg(kNobody)), qPrintable(planted));
+    const auto before = snapshot(m_work->path());
+
+    m_player->FileName = sound;
+    m_player->Play();
+
+    QCOMPARE((*m_fake)->beeps(), 1);
+    QVERIFY((*m_fake)->soundVoice.played.isEmpty());
+    QCOMPARE(m_player->TempCopyPath, QDir(name).filePath(kCopy));
+    QCOMPARE(lstatLine(name), planted);
+    QCOMPARE(differences(before, snapshot(m_work->path())), QStringList());
+    if (plant == QLatin1String("dangling link"))
+        QVERIFY(!QFileInfo::exists(target));
+}
+
+// The per-user folder and a link to another folder trade names again and
+// again while sounds play: each play either writes into the very folder it
+// checked or gives the failure beep, and nothing ever lands where the link
+// points.
+void TestPudlo::perUserFolderSwappedForLinkWhilePlaying()
+{
+#ifdef RENAME_EXCHANGE
+    const QString systemTemp = m_work->filePath(QStringLiteral("system_tmp"));
+    QVERIFY(QDir().mkpath(systemTemp));
+    EnvGuard temp("TEMP", std::nullopt);
+    EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EnvGuard tmpdir("TMPDIR", QFile::encodeName(systemTemp));
+    const QString sound = makeSound(QStringLiteral("dobry.wav"), 440);
+    const QString target = m_work->filePath(QStringLiteral("cel"));
+    QVERIFY(QDir().mkpath(target));
+
+    m_player->FileName = sound;
+    m_player->Play();  // makes the per-user folder
+    QCOMPARE((*m_fake)->beeps(), 0);
+    const QByteArray folder = QFile::encodeName(QDir(systemTemp).filePath(perUserName(::getuid())));
+    const QByteArray link = QFile::encodeName(QDir(systemTemp).filePath(QStringLiteral("link")));
+    QVERIFY(QFile::link(target, QFile::decodeName(link)));
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> swaps = 0;
+    std::thread swapper([&] {
+        while (!stop) {
+            if (::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE) == 0)
+                ++swaps;
+            // Each state lasts from nothing to about a play's time.
+            std::this_thread::sleep_for(std::chrono::microseconds(swaps % 7 * 10));
+        }
+    });
+    // Thousands of plays over hundreds of swaps, however busy the machine.
+    QElapsedTimer clock;
+    clock.start();
+    int plays = 1;
+    while ((plays < 3000 || swaps < 300 || (*m_fake)->soundVoice.played.size() < 10) && clock.elapsed() < 20000) {
+        m_player->Play();
+        ++plays;
+    }
+    stop = true;
+    swapper.join();
+
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(target).entryList(everything), QStringList());
+    // The folder, under whichever of the two names it ended, holds the copy and no leftover.
+    const QString real = QFile::decodeName(QFileInfo(QFile::decodeName(folder)).isSymLink() ? link : folder);
+    QVERIFY(!QFileInfo(real).isSymLink());
+    QCOMPARE(QDir(real).entryList(everything), QStringList{kCopy});
+    QCOMPARE((*m_fake)->soundVoice.played.size() + (*m_fake)->beeps(), plays);
+    QVERIFY2(swaps >= 300, qPrintable(QString::number(swaps)));
+    // The folder was found in place now and then, and played from.
+    QVERIFY((*m_fake)->soundVoice.played.size() >= 10);
+    QVERIFY((*m_fake)->messages.isEmpty());
+#else
+    QSKIP("swapping two names at once needs renameat2(RENAME_EXCHANGE)");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestPudlo)
