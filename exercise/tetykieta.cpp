@@ -2,6 +2,8 @@
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QMouseEvent>
 
 namespace zd {
@@ -45,8 +47,19 @@ void TEtykieta::changeEvent(QEvent *event)
         fitToCaption();
 }
 
+namespace {
+bool beyondDragDistance(QPoint from, QPoint to)
+{
+    return (to - from).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance();
+}
+}  // namespace
+
 void TEtykieta::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton) {
+        m_pressedAt = event->globalPosition().toPoint();
+        m_mayTap = true;
+    }
     if (m_draggable)
         emit mousePressed(event->button(), event->globalPosition().toPoint());
     event->accept();
@@ -54,6 +67,8 @@ void TEtykieta::mousePressEvent(QMouseEvent *event)
 
 void TEtykieta::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_mayTap && beyondDragDistance(m_pressedAt, event->globalPosition().toPoint()))
+        m_mayTap = false;
     if (m_draggable)
         emit mouseMoved(event->buttons(), event->globalPosition().toPoint());
     event->accept();
@@ -61,8 +76,15 @@ void TEtykieta::mouseMoveEvent(QMouseEvent *event)
 
 void TEtykieta::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_draggable)
-        emit mouseReleased(event->button(), event->globalPosition().toPoint());
+    const QPoint at = event->globalPosition().toPoint();
+    const bool tap = event->button() == Qt::LeftButton && m_mayTap && !beyondDragDistance(m_pressedAt, at);
+    if (event->button() == Qt::LeftButton)
+        m_mayTap = false;
+    if (m_draggable) {
+        if (tap)
+            emit tapped();
+        emit mouseReleased(event->button(), at);
+    }
     event->accept();
 }
 

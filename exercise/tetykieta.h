@@ -36,6 +36,10 @@ signals:
     void mousePressed(Qt::MouseButton button, QPoint globalPos);
     void mouseMoved(Qt::MouseButtons buttons, QPoint globalPos);
     void mouseReleased(Qt::MouseButton button, QPoint globalPos);
+    // A press and release of the left button (or a finger's tap) with the
+    // pointer moving less than the desktop's drag distance in between: a
+    // tap, not a drag. Reported just before the release.
+    void tapped();
     void mouseEntered();
     void mouseLeft();
 
@@ -49,6 +53,8 @@ protected:
 
 private:
     bool m_draggable = true;
+    QPoint m_pressedAt;        // where the left button went down, on the screen
+    bool m_mayTap = false;     // ... and the pointer has not gone far since
 };
 
 }  // namespace zd

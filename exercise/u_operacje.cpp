@@ -90,6 +90,7 @@ void TFOperacje::wireHandlers()
                 [this, label](Qt::MouseButton, QPoint globalPos) { Label1MouseDown(label, globalPos); });
         connect(label, &TEtykieta::mouseMoved, this,
                 [this, label](Qt::MouseButtons buttons, QPoint globalPos) { Label1MouseMove(label, buttons, globalPos); });
+        connect(label, &TEtykieta::tapped, this, [this, label] { placeInStrip(label); });
         connect(label, &TEtykieta::mouseReleased, this, [this, label] { Label1MouseUp(label); });
         connect(label, &TEtykieta::mouseEntered, this, [this, label] { Label1MouseEnter(label); });
         connect(label, &TEtykieta::mouseLeft, this, [this, label] { Label1MouseLeave(label); });

@@ -21,6 +21,7 @@
 
 class QAbstractButton;
 class QCloseEvent;
+class QKeyEvent;
 class QShowEvent;
 
 namespace Ui {
@@ -104,6 +105,10 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // With the focus resting on the window: Left and Right point at the
+    // words outside the strip in turn, Space or Return places the word
+    // pointed at, Backspace takes the last word of the strip back.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     // ---- window events ----
@@ -163,6 +168,21 @@ private:
     // The size the picture area shows a picture at, in device pixels.
     QSize pictureBox() const;
 
+    // ---- placing words without dragging ----
+    // A word tapped (or placed from the keyboard) outside the strip goes
+    // onto the strip's line right of the last word there, one space apart,
+    // kept inside the strip's right end; a word in the strip stays.
+    void placeInStrip(TEtykieta *word);
+    // The shown words outside the strip, in reading order of their places.
+    QList<TEtykieta *> wordsOutsideStrip() const;
+    // Points at another word outside the strip (step +1 or -1, round).
+    void movePointer(int step);
+    void setPointedWord(TEtykieta *word);
+    // Places the word pointed at, as a tap does.
+    void placePointedWord();
+    // The last word of the strip, read left to right, back to its home.
+    void takeBackLastWord();
+
     // ---- dragging and the answer ----
     // Where each of the twenty labels lies, for the round.
     QList<PlacedLabel> placedLabels() const;
@@ -192,6 +212,7 @@ private:
     std::mt19937 m_generator;
 
     QPoint m_lastCursorPos;            // screen position at the previous drag step
+    TEtykieta *m_pointed = nullptr;    // the word the keyboard points at
     std::array<TEtykieta *, 20> m_labels{};  // Label1 ... Label20
     std::array<QPoint, 20> m_home{};         // their home places
     int m_stripBaseHeight = 0;

@@ -16,7 +16,12 @@
 #include "ttimer.h"
 #include "u_pudlo.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 namespace zd {
 
@@ -44,6 +49,133 @@ void TFOperacje::Label1MouseUp(TEtykieta *Sender)
         Sender->move(Sender->x(), ui->ltrim->y());
     }
     CheckAnswer();
+}
+
+void TFOperacje::placeInStrip(TEtykieta *word)
+{
+    if (InStrip(word))
+        return;
+    // The last word of the strip, as the words are read: by its left edge.
+    const TEtykieta *last = nullptr;
+    for (int k = 1; k <= 20; ++k) {
+        const TEtykieta *label = wordLabel(k);
+        if (label != word && !label->isHidden() && InStrip(label) && (!last || label->x() > last->x()))
+            last = label;
+    }
+    const int left = ui->ll->x();
+    const int right = ui->lp->x();
+    int x = last ? last->x() + last->width() + QFontMetrics(word->font()).horizontalAdvance(QLatin1Char(' '))
+                 : left + 10;
+    // Inside the strip's right end; but always right of the last word's
+    // left edge, so that it is read after it even when words must overlap.
+    x = std::min(x, right - word->width() - 2);
+    if (last)
+        x = std::max(x, last->x() + 1);
+    x = std::clamp(x, left - 10, right - 10);
+    word->move(x, ui->ltrim->y());
+}
+
+QList<TEtykieta *> TFOperacje::wordsOutsideStrip() const
+{
+    QList<TEtykieta *> words;
+    for (int k = 1; k <= 20; ++k) {
+        TEtykieta *label = wordLabel(k);
+        if (!label->isHidden() && label->isDraggable() && !InStrip(label))
+            words.append(label);
+    }
+    std::stable_sort(words.begin(), words.end(), [](const TEtykieta *a, const TEtykieta *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    return words;
+}
+
+void TFOperacje::setPointedWord(TEtykieta *word)
+{
+    if (m_pointed && m_pointed != word)
+        m_pointed->setFontColor(palette().color(QPalette::WindowText));
+    m_pointed = word;
+    // Pointed at, a word looks as it does under the mouse.
+    if (m_pointed)
+        m_pointed->setFontColor(hoverColour());
+}
+
+void TFOperacje::movePointer(int step)
+{
+    const QList<TEtykieta *> words = wordsOutsideStrip();
+    if (words.isEmpty()) {
+        setPointedWord(nullptr);
+        return;
+    }
+    const qsizetype at = words.indexOf(m_pointed);
+    qsizetype next;
+    if (at < 0)
+        next = step > 0 ? 0 : words.size() - 1;
+    else
+        next = (at + step + words.size()) % words.size();
+    setPointedWord(words[next]);
+}
+
+void TFOperacje::placePointedWord()
+{
+    TEtykieta *word = m_pointed;
+    if (!word || word->isHidden() || !word->isDraggable() || InStrip(word))
+        return;
+    setPointedWord(nullptr);
+    placeInStrip(word);
+    // From here as for a word dropped in the strip.
+    Label1MouseUp(word);
+    // The next word outside the strip is pointed at, ready for the next key.
+    const QList<TEtykieta *> words = wordsOutsideStrip();
+    if (!words.isEmpty() && !m_round.solved())
+        setPointedWord(words.first());
+}
+
+void TFOperacje::takeBackLastWord()
+{
+    int lastLabel = 0;
+    for (int k = 1; k <= 20; ++k) {
+        const TEtykieta *label = wordLabel(k);
+        if (!label->isHidden() && label->isDraggable() && InStrip(label)
+            && (lastLabel == 0 || label->x() > wordLabel(lastLabel)->x()))
+            lastLabel = k;
+    }
+    if (lastLabel == 0)
+        return;
+    TEtykieta *word = wordLabel(lastLabel);
+    word->move(homePlace(lastLabel));
+    // As for a word dragged out of the strip.
+    Label1MouseUp(word);
+}
+
+void TFOperacje::keyPressEvent(QKeyEvent *event)
+{
+    // Only while the focus rests on the window: a focused button keeps its
+    // own keys.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != ui->centralwidget && focus != this) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Right:
+        movePointer(+1);
+        break;
+    case Qt::Key_Left:
+        movePointer(-1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        placePointedWord();
+        break;
+    case Qt::Key_Backspace:
+        takeBackLastWord();
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 QColor TFOperacje::hoverColour() const

@@ -106,6 +106,7 @@ void TFOperacje::ResetWordLabels()
     setWindowTitle(QString());
     // The solved sentence gave up dragging on Label1; it is a word again.
     ui->Label1->setDraggable(true);
+    setPointedWord(nullptr);
 }
 
 void TFOperacje::PlaySentenceRecording()

@@ -45,7 +45,8 @@ public:
         windows.pictures.setCurrentIndex(windows.pictures.items().indexOf(picture));
 
         w->show();
-        exposed = QTest::qWaitForWindowExposed(w);
+        // (A picture that could not be made leaves nothing to test.)
+        exposed = QTest::qWaitForWindowExposed(w) && windows.pictures.currentIndex() >= 0;
 
         // The exercise as the start of every exercise leaves it: the
         // labels home and hidden, the words of the picture dealt, the

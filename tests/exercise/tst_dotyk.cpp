@@ -1,0 +1,235 @@
+// Playing without dragging: a word tapped (clicked, or touched with a
+// finger) goes into the strip after the words already there, and the
+// keyboard points at words and places them. From there all is as for a
+// dragged word: the snap beep, the answer check, the reward.
+
+#include "cwiczenie.h"
+#include "fake_platform.h"
+
+#include <QStyleHints>
+#include <QtTest>
+
+using namespace zd;
+using namespace zd::test;
+
+namespace {
+
+// A word's reference point is in the strip, on the line, inside its ends.
+bool onTheLine(const Exercise &e, const TEtykieta *word)
+{
+    return e.w->InStrip(word) && word->y() == e.shape("ltrim")->y()
+           && word->x() + word->width() <= e.shape("lp")->x();
+}
+
+}  // namespace
+
+class TestDotyk : public QObject {
+    Q_OBJECT
+    FakePlatformScope fake;
+
+    static void tap(Exercise &e, TEtykieta *word)
+    {
+        QTest::mouseClick(e.window(), Qt::LeftButton, {}, e.grabPoint(word));
+    }
+
+    static void key(Exercise &, Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+    // Points the keyboard at `word`, going right through the words.
+    static bool pointAt(Exercise &e, TEtykieta *word, const QColor &pointed)
+    {
+        for (int i = 0; i < 25; ++i) {
+            key(e, Qt::Key_Right);
+            if (word->fontColor() == pointed)
+                return true;
+        }
+        return false;
+    }
+
+    // The focus resting on the window, as after the start of an exercise.
+    static bool focusOnTheWindow(Exercise &e)
+    {
+        e.w->activateWindow();
+        if (!QTest::qWaitForWindowActive(e.w))
+            return false;
+        QWidget *face = control(e.w, "centralwidget");
+        face->setFocus();
+        return QTest::qWaitFor([face] { return face->hasFocus(); });
+    }
+
+private slots:
+    void init() { fake->clear(); }
+
+    void tapsInOrder_data()
+    {
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("right order") << QList<int>{1, 2, 3} << true;
+        QTest::newRow("wrong order") << QList<int>{3, 1, 2} << false;
+    }
+    void tapsInOrder()
+    {
+        QFETCH(QList<int>, order);
+        QFETCH(bool, right);
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        int lastLeft = -1;
+        for (int i = 0; i < order.size(); ++i) {
+            TEtykieta *word = e.word(order[i]);
+            tap(e, word);
+            QVERIFY2(onTheLine(e, word), qPrintable(word->text()));
+            QVERIFY(word->x() > lastLeft);  // after the words already there
+            if (i > 0) {
+                const TEtykieta *before = e.word(order[i - 1]);
+                const int space = QFontMetrics(word->font()).horizontalAdvance(QLatin1Char(' '));
+                QCOMPARE(word->x(), before->x() + before->width() + space);
+            } else {
+                QCOMPARE(word->x(), e.shape("ll")->x() + 10);
+            }
+            lastLeft = word->x();
+        }
+        // Snap beeps for the words before the last; the last is judged.
+        if (right) {
+            QCOMPARE(fake->beeps(), 3);  // two snaps and the right answer
+            QTRY_COMPARE(e.w->wordLabel(1)->text(), QStringLiteral("To    jest    piłka.    "));
+            QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
+            QVERIFY(e.button("BDalej")->isEnabled());
+        } else {
+            QCOMPARE(fake->beeps(), 2);
+            QCOMPARE(fake->soundVoice.names(), QStringList{e.wrongSound});
+            QVERIFY(!e.w->round().solved());
+        }
+    }
+
+    void aPressThatMovesFarIsADrag()
+    {
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        TEtykieta *word = e.word(2);
+        const QPoint before = word->pos();
+        const int far = QGuiApplication::styleHints()->startDragDistance() + 2;
+        e.drag(word, QPoint(far, 0), Qt::LeftButton, 1);
+        QCOMPARE(word->pos(), before + QPoint(far, 0));  // dragged, not placed
+        QVERIFY(!e.w->InStrip(word));
+        // A tap on a word already in the strip only snaps it again.
+        e.dropAt(word, e.inStrip(400));
+        const QPoint placed = word->pos();
+        tap(e, word);
+        QCOMPARE(word->pos(), placed);
+    }
+
+    void tapsAndDragsTogether()
+    {
+        Exercise e(QStringLiteral("Ala ma kota i psa.jpg"));
+        QVERIFY(e.exposed);
+        e.dropAt(e.word(1), e.inStrip(60));
+        tap(e, e.word(2));
+        QVERIFY(e.word(2)->x() > e.word(1)->x());
+        e.dropAt(e.word(3), e.inStrip(e.word(2)->x() + e.word(2)->width() + 30));
+        tap(e, e.word(4));
+        tap(e, e.word(5));
+        QVERIFY(e.w->round().solved());
+        QTRY_COMPARE(e.w->wordLabel(1)->text(), QStringLiteral("Ala   ma   kota   i   psa.   "));
+    }
+
+    void aTapNearTheRightEndStaysInside()
+    {
+        Exercise e(QStringLiteral("Słoneczko świeci nad zielonym lasem.jpg"));
+        QVERIFY(e.exposed);
+        // The first word dragged almost to the strip's right end.
+        TEtykieta *first = e.word(1);
+        e.dropAt(first, e.inStrip(e.shape("lp")->x() - first->width() - 5));
+        TEtykieta *second = e.word(2);
+        tap(e, second);
+        QVERIFY(onTheLine(e, second));
+        QVERIFY(second->x() > first->x());  // still read after it
+    }
+
+    void twentyLongWordsByTapsAreJudged()
+    {
+        QStringList words;
+        for (int i = 1; i <= 20; ++i)
+            words << QStringLiteral("wielkolud%1").arg(i, 2, 10, QLatin1Char('0'));  // a name of 243 bytes
+        Exercise e(words.join(QLatin1Char(' ')) + QStringLiteral(".jpg"));
+        QVERIFY(e.exposed);
+        QCOMPARE(e.w->round().wordCount(), 20);
+        runHandler(e.par, "RBSmallClick", Q_ARG(QAbstractButton *, control<QRadioButton>(e.par, "RBBig")));
+        for (int k = 1; k <= 20; ++k) {
+            tap(e, e.word(k));
+            QVERIFY2(e.w->InStrip(e.word(k)), qPrintable(QString::number(k)));
+        }
+        QVERIFY(e.w->round().solved());
+    }
+
+    void aFingerTapPlacesAWord()
+    {
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        TEtykieta *word = e.word(1);
+        const QPoint at = e.grabPoint(word);
+        QTest::touchEvent(e.window(), device.get()).press(0, at, e.window());
+        QTest::touchEvent(e.window(), device.get()).release(0, at, e.window());
+        QVERIFY(onTheLine(e, word));
+        QCOMPARE(fake->beeps(), 1);
+    }
+
+    // Left and Right point at the words outside the strip (in the hover
+    // colour), Space or Return places the one pointed at, Backspace takes
+    // the last word of the strip back home. Twenty words at the large
+    // letter size are solved this way.
+    void theKeyboardSolvesTwentyWords()
+    {
+        QStringList words;
+        for (int i = 1; i <= 20; ++i)
+            words << QStringLiteral("słowo%1").arg(i);
+        Exercise e(words.join(QLatin1Char(' ')) + QStringLiteral(".jpg"));
+        QVERIFY(e.exposed);
+        runHandler(e.par, "RBSmallClick", Q_ARG(QAbstractButton *, control<QRadioButton>(e.par, "RBBig")));
+        QVERIFY(focusOnTheWindow(e));
+        const QColor pointed(255, 0, 0);
+        for (int k = 1; k <= 20; ++k) {
+            QVERIFY2(pointAt(e, e.word(k), pointed), qPrintable(QString::number(k)));
+            key(e, k % 2 ? Qt::Key_Space : Qt::Key_Return);
+            QVERIFY2(e.w->InStrip(e.word(k)), qPrintable(QString::number(k)));
+            QCOMPARE(e.word(k)->y(), e.shape("ltrim")->y());
+        }
+        QVERIFY(e.w->round().solved());
+        QTRY_VERIFY(e.button("BDalej")->isEnabled());
+        QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
+    }
+
+    void backspaceTakesWordsBack()
+    {
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        QVERIFY(focusOnTheWindow(e));
+        tap(e, e.word(2));
+        tap(e, e.word(1));
+        QVERIFY(focusOnTheWindow(e));
+        key(e, Qt::Key_Backspace);  // the last one read: word 1
+        QCOMPARE(e.word(1)->pos(), e.w->homePlace(e.w->round().labelForWord(0)));
+        QVERIFY(e.w->InStrip(e.word(2)));
+        key(e, Qt::Key_Backspace);
+        QCOMPARE(e.word(2)->pos(), e.w->homePlace(e.w->round().labelForWord(1)));
+        key(e, Qt::Key_Backspace);  // nothing left in the strip: nothing happens
+        QVERIFY(!e.w->InStrip(e.word(1)) && !e.w->InStrip(e.word(2)));
+        QVERIFY(fake->soundVoice.played.isEmpty());
+    }
+
+    void keysOnAButtonStayTheButtons()
+    {
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        QVERIFY(focusOnTheWindow(e));
+        QPushButton *speak = e.button("BGraj");
+        speak->show();
+        speak->setFocus();
+        QTRY_VERIFY(speak->hasFocus());
+        key(e, Qt::Key_Right);
+        for (int k = 1; k <= 3; ++k)
+            QVERIFY(e.word(k)->fontColor() != QColor(255, 0, 0));
+    }
+};
+
+QTEST_MAIN(TestDotyk)
+#include "tst_dotyk.moc"
