@@ -43,6 +43,10 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
 
 TFOperacje::~TFOperacje()
 {
+    // The words may report the pointer leaving them while the window is
+    // taken down; nothing of the window is there to answer.
+    for (TEtykieta *label : m_labels)
+        label->disconnect(this);
     // The player outlives the window: it must not keep its delay timer.
     m_player.setDelayTimer(nullptr);
 }

@@ -55,7 +55,12 @@ TFParametry::TFParametry(Options &options, PictureList &pictures, QWidget *paren
     FormCreate();
 }
 
-TFParametry::~TFParametry() = default;
+TFParametry::~TFParametry()
+{
+    // Hiding the window on its way out takes the focus from the folder
+    // edit, whose end of editing must not reach a window that is no more.
+    ui->DEKatalog->disconnect(this);
+}
 
 void TFParametry::applyDesignFonts()
 {
