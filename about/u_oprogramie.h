@@ -53,7 +53,8 @@ private:
     QString m_guidePath;
 };
 
-// The first line of the text: the program's name and version.
-inline constexpr char AboutTitleLine[] = "Zdaniomat - wersja 1.3";
+// The first line of the text: the program's name and version. ZD_VERSION
+// is the version of project() in the top-level CMakeLists.txt.
+inline constexpr char AboutTitleLine[] = "Zdaniomat - wersja " ZD_VERSION;
 
 }  // namespace zd

@@ -10,6 +10,9 @@
 # Included by data/CMakeLists.txt, and runnable as a script:
 #   cmake -DZD_IN=... -DZD_OUT=... -DZD_PICTURES=... -DZD_SCREENSHOT_BASE_URL=https://... -P metainfo.cmake
 
+# The version, date and notes of the release.
+include(${CMAKE_CURRENT_LIST_DIR}/../release.cmake)
+
 foreach(var ZD_IN ZD_OUT ZD_PICTURES)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "metainfo.cmake: ${var} is not set")
@@ -50,5 +53,16 @@ if(NOT "${ZD_SCREENSHOT_BASE_URL}" STREQUAL "")
     endforeach()
     string(APPEND ZD_SCREENSHOTS_XML "  </screenshots>\n")
 endif()
+
+# The release, with its notes.
+set(ZD_RELEASES_XML "    <release version=\"${ZD_VERSION}\" date=\"${ZD_RELEASE_DATE}\">\n"
+                    "      <description>\n        <ul>\n")
+foreach(note IN LISTS ZD_RELEASE_NOTES)
+    string(REPLACE "&" "&amp;" note "${note}")
+    string(REPLACE "<" "&lt;" note "${note}")
+    string(APPEND ZD_RELEASES_XML "          <li>${note}</li>\n")
+endforeach()
+string(APPEND ZD_RELEASES_XML "        </ul>\n      </description>\n    </release>\n")
+string(REPLACE ";" "" ZD_RELEASES_XML "${ZD_RELEASES_XML}")
 
 configure_file("${ZD_IN}" "${ZD_OUT}" @ONLY)

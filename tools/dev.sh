@@ -18,6 +18,7 @@ packages=(
     espeak-ng sox
     xvfb xauth
     desktop-file-utils appstream
+    scdoc
 )
 
 . "$here/tools/pakiety.sh"

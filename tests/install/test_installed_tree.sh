@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the built program with DESTDIR into a temporary folder and checks
-# the tree a desktop sees: the binary, the bundled library (read-only, the
+# the tree a desktop sees: the binary, the bundled library (0644, the
 # same files as sample/Zasoby), the user guide where the about window looks
 # for it (with every page and picture it links to), the icons, the AppStream
 # description, and a desktop entry whose Exec= and Path= point into the
@@ -75,6 +75,7 @@ check_tree() { # check_tree PREFIX [--prefix]
         for size in 16 24 32 48 64 128 256; do
             echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
         done
+        echo "share/man/man1/zdaniomat.1.gz"
         echo "share/zdaniomat/przewodnik.html"
         echo "share/zdaniomat/guide.html"
         (cd "$source/docs" && find obrazki -maxdepth 1 -type f -name '*.png') | sed 's|^|share/zdaniomat/|'
@@ -89,14 +90,17 @@ check_tree() { # check_tree PREFIX [--prefix]
     fi
 
     check "the binary is an executable" test -x "$top/bin/zdaniomat"
+    check "the manual page is roff of section 1, for this version" \
+        grep -qx "\.TH \"zdaniomat\" \"1\" \"[0-9-]*\" \"Zdaniomat $(sed -n 's/^set(ZD_VERSION \(.*\))$/\1/p' "$source/release.cmake")\"" \
+        <(gzip -dc -- "$top/share/man/man1/zdaniomat.1.gz")
 
-    # The bundled library: the same files, none of them writable.
+    # The bundled library: the same files, writable by their owner alone.
     local bad=0 f
     while IFS= read -r f; do
         cmp -s -- "$source/sample/$f" "$top/share/zdaniomat/$f" || { echo "   differs: $f"; bad=1; }
-        [[ $(stat -c %a -- "$top/share/zdaniomat/$f") == 444 ]] || { echo "   writable: $f ($(stat -c %a -- "$top/share/zdaniomat/$f"))"; bad=1; }
+        [[ $(stat -c %a -- "$top/share/zdaniomat/$f") == 644 ]] || { echo "   not 644: $f ($(stat -c %a -- "$top/share/zdaniomat/$f"))"; bad=1; }
     done < <(cd "$source/sample" && find Zasoby -type f)
-    check "the bundled library is installed unchanged and read-only" test "$bad" -eq 0
+    check "the bundled library is installed unchanged, writable by its owner alone" test "$bad" -eq 0
 
     # The guide where the about window looks: ../share/zdaniomat from bin.
     check "the Polish guide lies where the about window looks for it" \

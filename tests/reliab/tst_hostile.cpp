@@ -184,6 +184,13 @@ class TestHostile : public QObject {
     std::mt19937 gen{20261215};
 
 private slots:
+    // Run by run_unprivileged.sh, the unreadable file and folder are met
+    // as a normal user meets them, never with root's power to read anything.
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsSet("ZD_UNPRIVILEGED"))
+            QVERIFY2(!isRoot(), "run as an unprivileged user, yet the user is root");
+    }
     void init() { fake->clear(); }
 
     // ---- pictures ----
