@@ -173,6 +173,8 @@ private:
     // onto the strip's line right of the last word there, one space apart,
     // kept inside the strip's right end; a word in the strip stays.
     void placeInStrip(TEtykieta *word);
+    // The number of the word label read last in the strip, or 0 for none.
+    int lastWordInStrip() const;
     // The shown words outside the strip, in reading order of their places.
     QList<TEtykieta *> wordsOutsideStrip() const;
     // Points at another word outside the strip (step +1 or -1, round).

@@ -51,17 +51,25 @@ void TFOperacje::Label1MouseUp(TEtykieta *Sender)
     CheckAnswer();
 }
 
+int TFOperacje::lastWordInStrip() const
+{
+    // The words are read by their left edges (the lower number first where
+    // two are level), so the last one read has the rightmost left edge.
+    int last = 0;
+    for (int k = 1; k <= 20; ++k) {
+        const TEtykieta *label = wordLabel(k);
+        if (!label->isHidden() && label->isDraggable() && InStrip(label)
+            && (last == 0 || label->x() >= wordLabel(last)->x()))
+            last = k;
+    }
+    return last;
+}
+
 void TFOperacje::placeInStrip(TEtykieta *word)
 {
     if (InStrip(word))
         return;
-    // The last word of the strip, as the words are read: by its left edge.
-    const TEtykieta *last = nullptr;
-    for (int k = 1; k <= 20; ++k) {
-        const TEtykieta *label = wordLabel(k);
-        if (label != word && !label->isHidden() && InStrip(label) && (!last || label->x() > last->x()))
-            last = label;
-    }
+    const TEtykieta *last = wordLabel(lastWordInStrip());
     const int left = ui->ll->x();
     const int right = ui->lp->x();
     int x = last ? last->x() + last->width() + QFontMetrics(word->font()).horizontalAdvance(QLatin1Char(' '))
@@ -132,17 +140,11 @@ void TFOperacje::placePointedWord()
 
 void TFOperacje::takeBackLastWord()
 {
-    int lastLabel = 0;
-    for (int k = 1; k <= 20; ++k) {
-        const TEtykieta *label = wordLabel(k);
-        if (!label->isHidden() && label->isDraggable() && InStrip(label)
-            && (lastLabel == 0 || label->x() > wordLabel(lastLabel)->x()))
-            lastLabel = k;
-    }
-    if (lastLabel == 0)
+    const int last = lastWordInStrip();
+    if (last == 0)
         return;
-    TEtykieta *word = wordLabel(lastLabel);
-    word->move(homePlace(lastLabel));
+    TEtykieta *word = wordLabel(last);
+    word->move(homePlace(last));
     // As for a word dragged out of the strip.
     Label1MouseUp(word);
 }

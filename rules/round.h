@@ -46,6 +46,8 @@ public:
     int wordCount() const { return m_wordCount; }
     // The label carrying word i of the sentence (0 ... wordCount() - 1).
     int labelForWord(int i) const { return m_labels.value(i); }
+    // The labels of all the words, in sentence order.
+    QList<int> labels() const { return m_labels.first(m_wordCount); }
 
     // Every word of the sentence lies in the strip (`labels` says where each
     // of the twenty lies).

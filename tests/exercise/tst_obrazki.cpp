@@ -49,34 +49,6 @@ class TestObrazki : public QObject {
 
     QString current() const { return win->pictures.fileName(); }
 
-    // Solves the current sentence as the child does: its words put into the
-    // strip in order and the last drop judged. The reward's display that
-    // would follow is not waited for.
-    void solveCurrent()
-    {
-        const int top = control<TShape>(*w, "lg")->y() + 5;
-        int left = control<TShape>(*w, "ll")->x() + 20;
-        TEtykieta *last = nullptr;
-        for (int i = 0; i < w->round().wordCount(); ++i) {
-            last = w->wordLabel(w->round().labelForWord(i));
-            last->move(left, top);
-            left += last->width() + 20;
-        }
-        QVERIFY(last);
-        runHandler(*w, "Label1MouseUp", Q_ARG(zd::TEtykieta *, last));
-        QVERIFY(w->round().solved());
-        control<TTimer>(*w, "TimerOrderOk")->stop();
-    }
-
-    // The label of each word, in sentence order.
-    QList<int> labelsInOrder() const
-    {
-        QList<int> out;
-        for (int i = 0; i < w->round().wordCount(); ++i)
-            out << w->round().labelForWord(i);
-        return out;
-    }
-
     QStringList captionsInOrder() const
     {
         QStringList out;
@@ -300,7 +272,7 @@ private slots:
 
         // The end of a solved exercise: words moved, the sentence on Label1
         // without its dragging handlers, a cursor changed, the title in use.
-        solveCurrent();
+        QVERIFY(solveByPlacing(*w));
         w->wordLabel(w->round().labelForWord(0))->move(20, 500);
         w->wordLabel(1)->setDraggable(false);
         w->wordLabel(1)->setText(QStringLiteral("Całe zdanie"));
@@ -369,12 +341,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QString name = current();
         const qint64 picture = control<TImage>(*w, "Image1")->picture().cacheKey();
-        solveCurrent();
+        QVERIFY(solveByPlacing(*w));
         control<QPushButton>(*w, "BDalej")->setEnabled(true);
         win->player.FileName.clear();
 
         // Five deals in a row all on the same labels would be a fault.
-        const QList<int> firstSlots = labelsInOrder();
+        const QList<int> firstSlots = w->round().labels();
         bool dealtAgain = false;
         for (int round = 0; round < 5 && !dealtAgain; ++round) {
             QTest::mouseClick(control<QPushButton>(*w, "BMieszjaj"), Qt::LeftButton);
@@ -382,7 +354,7 @@ private slots:
             QCOMPARE(control<TImage>(*w, "Image1")->picture().cacheKey(), picture);
             QCOMPARE(w->windowTitle(), QString());
             checkWordsDealt(name);
-            dealtAgain = labelsInOrder() != firstSlots;
+            dealtAgain = w->round().labels() != firstSlots;
         }
         QVERIFY2(dealtAgain, "the words go to other labels");
         QCOMPARE(w->round().solved(), true);
@@ -426,7 +398,7 @@ private slots:
         useFolder(lib.path());
         w->show();
         QVERIFY(fake->messages.isEmpty());
-        solveCurrent();
+        QVERIFY(solveByPlacing(*w));
         control<QPushButton>(*w, "BDalej")->setEnabled(true);
 
         runHandler(*w, "BDalejClick");

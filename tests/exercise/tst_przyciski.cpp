@@ -131,22 +131,16 @@ private slots:
         QWidget *face = control(w, "centralwidget");
         QPushButton *next = control<QPushButton>(w, "BDalej");
         QPushButton *speak = control<QPushButton>(w, "BGraj");
-        auto labels = [&w] {
-            QList<int> out;
-            for (int i = 0; i < w.round().wordCount(); ++i)
-                out << w.round().labelForWord(i);
-            return out;
-        };
         auto keysPressNothing = [&] {
             const QString title = w.windowTitle();
-            const QList<int> dealt = labels();
+            const QList<int> dealt = w.round().labels();
             const QString picture = s.windows.pictures.fileName();
             for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
                 QTest::keyClick(QApplication::focusWidget(), key);
             QCOMPARE(QApplication::focusWidget(), face);
             QCOMPARE(w.windowTitle(), title);               // no written hint
             QVERIFY(speak->isVisible());                    // not spoken
-            QCOMPARE(labels(), dealt);                      // not dealt again
+            QCOMPARE(w.round().labels(), dealt);                      // not dealt again
             QCOMPARE(s.windows.pictures.fileName(), picture);  // not skipped
         };
 

@@ -28,15 +28,6 @@ class TestSlowa : public QObject {
         return out;
     }
 
-    // The label of each word, in sentence order.
-    static QList<int> labelsInOrder(const TFOperacje &w)
-    {
-        QList<int> out;
-        for (int i = 0; i < w.round().wordCount(); ++i)
-            out << w.round().labelForWord(i);
-        return out;
-    }
-
 private slots:
     void sentenceToLabels_data()
     {
@@ -102,14 +93,14 @@ private slots:
         w.seedGenerator(7);
         w.SentenceToLabels(QStringLiteral("Ala ma kota i psa.jpg"));
         const QStringList first = captionsInOrder(w);
-        const QList<int> firstSlots = labelsInOrder(w);
+        const QList<int> firstSlots = w.round().labels();
         bool moved = false;
         for (int round = 0; round < 5 && !moved; ++round) {
             for (int n = 1; n <= 20; ++n)
                 w.wordLabel(n)->hide();
             w.SentenceToLabels(QStringLiteral("Ala ma kota i psa.jpg"));
             QCOMPARE(captionsInOrder(w), first);
-            moved = labelsInOrder(w) != firstSlots;
+            moved = w.round().labels() != firstSlots;
         }
         QVERIFY2(moved, "dealing again puts the words on other labels");
     }

@@ -29,6 +29,7 @@ using zd::test::control;
 using zd::test::FakePlatformScope;
 using zd::test::makeFiles;
 using zd::test::runHandler;
+using zd::test::solveByPlacing;
 using zd::test::TempWorkingDir;
 using zd::test::Windows;
 
@@ -83,19 +84,9 @@ class TestUstawienia : public QObject {
         w->pictures.setCurrentIndex(int(w->pictures.items().indexOf(QStringLiteral("Ala ma kota.jpg"))));
         op->SentenceToLabels(w->pictures.fileName());
         QCOMPARE(op->round().wordCount(), 3);
-        int x = control(op, "ll")->x() + 20;
-        const int y = control(op, "ltrim")->y();
-        TEtykieta *last = nullptr;
-        for (int i = 0; i < op->round().wordCount(); ++i) {
-            last = op->wordLabel(op->round().labelForWord(i));
-            last->move(x, y);
-            x += last->width() + 20;
-        }
-        runHandler(op, "Label1MouseUp", Q_ARG(zd::TEtykieta *, last));
-        QVERIFY(op->round().solved());
         // Its own display after the answer delay is not wanted: the test
         // puts a sentence of its own on Label1.
-        control<QTimer>(op, "TimerOrderOk")->stop();
+        QVERIFY(solveByPlacing(*op));
     }
 
 private slots:

@@ -56,6 +56,27 @@ void runHandler(QObject &window, const char *handler, Args... args)
     runHandler(&window, handler, args...);
 }
 
+// Solves the current sentence as a child does: its words put into the
+// strip in order, a little apart, and the last drop judged. The display of
+// the solved sentence that would follow is not waited for (its timer is
+// stopped). True when the round is solved.
+inline bool solveByPlacing(TFOperacje &w)
+{
+    const int top = control(w, "lg")->y() + 5;
+    int left = control(w, "ll")->x() + 20;
+    TEtykieta *last = nullptr;
+    for (int k : w.round().labels()) {
+        last = w.wordLabel(k);
+        last->move(left, top);
+        left += last->width() + 20;
+    }
+    if (!last)
+        return false;
+    runHandler(w, "Label1MouseUp", Q_ARG(zd::TEtykieta *, last));
+    control<QTimer>(w, "TimerOrderOk")->stop();
+    return w.round().solved();
+}
+
 // What the program's windows share, and the windows themselves.
 struct Windows {
     Options options;
