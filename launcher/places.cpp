@@ -1,0 +1,48 @@
+#include "places.h"
+
+#include "picture_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace zd {
+
+QString userWorkingFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zdaniomat");
+}
+
+QString installedWorkingFolder(const QString &programFolder)
+{
+    return QDir::cleanPath(programFolder + QStringLiteral("/" ZD_DATA_FROM_BIN));
+}
+
+QString exerciseProgram(const QString &programFolder)
+{
+    // Installed: in the program's own library folder. Built: the exercise's
+    // build folder beside the one of the program asking.
+    for (const char *relative : {ZD_EXERCISE_FROM_BIN, "../app/zdaniomat"}) {
+        const QFileInfo candidate(QDir::cleanPath(programFolder + QLatin1Char('/') + QLatin1String(relative)));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.filePath();
+    }
+    return {};
+}
+
+QString libraryOf(const QString &workingFolder)
+{
+    return workingFolder + QLatin1Char('/') + QLatin1String(LibraryFolderName);
+}
+
+bool hasPictures(const QString &workingFolder)
+{
+    return !listPictures(libraryOf(workingFolder)).isEmpty();
+}
+
+QString chooseWorkingFolder(const QString &userFolder, const QString &installedFolder)
+{
+    return hasPictures(userFolder) ? userFolder : installedFolder;
+}
+
+}  // namespace zd

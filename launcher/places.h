@@ -1,0 +1,38 @@
+#pragma once
+// Where the picture libraries live. The exercise reads the library "Zasoby"
+// in the folder it is started in; the launcher and the exercise editor
+// agree here on which folders those are.
+
+#include <QString>
+
+namespace zd {
+
+// The name of a working folder's picture library.
+inline constexpr char LibraryFolderName[] = "Zasoby";
+
+// The user's own working folder, "zdaniomat" in the user's data folder
+// ($XDG_DATA_HOME, usually ~/.local/share), whose "Zasoby" the exercise
+// editor fills. Not created here.
+QString userWorkingFolder();
+
+// The working folder installed with the program, holding the bundled
+// library, found from the folder of the running program (its bin folder).
+QString installedWorkingFolder(const QString &programFolder);
+
+// The exercise program, found from the folder of an installed program
+// beside it (the launcher, the editor), or in the build tree from the
+// editor's own build folder. Empty when there is none.
+QString exerciseProgram(const QString &programFolder);
+
+// The library of a working folder.
+QString libraryOf(const QString &workingFolder);
+
+// Whether a working folder's library holds at least one picture the
+// exercise would list.
+bool hasPictures(const QString &workingFolder);
+
+// The working folder the launcher starts the exercise in: the user's own
+// when its library holds a picture, else the installed one.
+QString chooseWorkingFolder(const QString &userFolder, const QString &installedFolder);
+
+}  // namespace zd
