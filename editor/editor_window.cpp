@@ -1,14 +1,456 @@
 #include "editor_window.h"
 
+#include "library.h"
+#include "obrazek.h"
+#include "places.h"
+#include "sentence_dialog.h"
 #include "ui_editor_window.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
 
 namespace zd {
 
-EditorWindow::EditorWindow(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::EditorWindow>())
+namespace {
+
+// "1 zdjęcie", "3 zdjęcia", "5 zdjęć".
+QString countOf(int n, const char *one, const char *few, const char *many)
+{
+    const int tens = n % 100;
+    const int units = n % 10;
+    const char *form = many;
+    if (n == 1)
+        form = one;
+    else if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        form = few;
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(form));
+}
+
+// The image reader's file name filter for every format it reads.
+QString photoFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    return QStringLiteral("Zdjęcia (%1);;Wszystkie pliki (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+const QSize ThumbnailSize(200, 150);
+
+// A round badge in a corner of a thumbnail.
+void drawBadge(QPainter &painter, const QRect &where, const QColor &colour, const QString &sign)
+{
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(colour);
+    painter.drawEllipse(where);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(where.height() * 3 / 5);
+    painter.setFont(font);
+    painter.drawText(where, Qt::AlignCenter, sign);
+}
+
+}  // namespace
+
+QStringList EditorDesk::choosePhotos(QWidget *parent)
+{
+    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Dodaj zdjęcia"), QDir::homePath(), photoFilter());
+}
+
+QString EditorDesk::chooseFolder(QWidget *parent, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Otwórz bibliotekę ćwiczeń"), start);
+}
+
+bool EditorDesk::ask(QWidget *parent, const QString &question)
+{
+    return QMessageBox::question(parent, QStringLiteral("Zdaniomat"), question) == QMessageBox::Yes;
+}
+
+void EditorDesk::tell(QWidget *parent, const QString &message)
+{
+    QMessageBox::warning(parent, QStringLiteral("Zdaniomat"), message);
+}
+
+bool EditorDesk::start(const QString &program, const QString &workingFolder)
+{
+    return QProcess::startDetached(program, {}, workingFolder);
+}
+
+QByteArray EditorDesk::record(QWidget *, const QString &)
+{
+    return {};
+}
+
+EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget *parent)
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::EditorWindow>()),
+      m_places(places),
+      m_ownDesk(desk ? nullptr : std::make_unique<EditorDesk>()),
+      m_desk(desk ? desk : m_ownDesk.get()),
+      m_library(new ExerciseLibrary(this))
 {
     ui->setupUi(this);
+    setAcceptDrops(true);
+    connect(ui->BDodaj, &QPushButton::clicked, this, &EditorWindow::BDodajClick);
+    connect(ui->BZmien, &QPushButton::clicked, this, &EditorWindow::BZmienClick);
+    connect(ui->BNagraj, &QPushButton::clicked, this, &EditorWindow::BNagrajClick);
+    connect(ui->BUsun, &QPushButton::clicked, this, &EditorWindow::BUsunClick);
+    connect(ui->BCwicz, &QPushButton::clicked, this, &EditorWindow::BCwiczClick);
+    connect(ui->AOtworz, &QAction::triggered, this, &EditorWindow::AOtworzClick);
+    connect(ui->AMoja, &QAction::triggered, this, &EditorWindow::AMojaClick);
+    connect(ui->AZakoncz, &QAction::triggered, this, &QWidget::close);
+    connect(ui->ListaObrazkow, &QListWidget::itemSelectionChanged, this, &EditorWindow::ListaObrazkowSelectionChange);
+    connect(ui->ListaObrazkow, &QListWidget::itemActivated, this, &EditorWindow::BZmienClick);
+    connect(m_library, &ExerciseLibrary::changed, this, &EditorWindow::showLibrary);
+    ui->BCwicz->setEnabled(!m_places.exerciseProgram.isEmpty());
+    if (m_places.exerciseProgram.isEmpty())
+        ui->BCwicz->setToolTip(QStringLiteral("Nie znaleziono programu z ćwiczeniem."));
+    showLibrary();
 }
 
 EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::openLibrary(const QString &folder)
+{
+    m_thumbnails.clear();
+    m_library->open(folder);
+    emit libraryOpened(folder);
+}
+
+void EditorWindow::openOwnLibrary()
+{
+    QString error;
+    if (!ExerciseLibrary::prepareFolder(m_places.ownLibrary, m_places.installedLibrary, &error)) {
+        m_desk->tell(this, error);
+        return;
+    }
+    openLibrary(m_places.ownLibrary);
+}
+
+QString EditorWindow::selectedPicture() const
+{
+    const QList<QListWidgetItem *> items = ui->ListaObrazkow->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->data(Qt::UserRole).toString();
+}
+
+void EditorWindow::selectPicture(const QString &fileName)
+{
+    for (int i = 0; i < ui->ListaObrazkow->count(); ++i) {
+        QListWidgetItem *item = ui->ListaObrazkow->item(i);
+        if (item->data(Qt::UserRole).toString() == fileName) {
+            ui->ListaObrazkow->setCurrentItem(item);
+            ui->ListaObrazkow->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+QImage EditorWindow::thumbnail(const QString &fileName)
+{
+    const QString path = m_library->picturePath(fileName);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    auto cached = m_thumbnails.constFind(fileName);
+    if (cached != m_thumbnails.constEnd() && cached->modified == modified)
+        return cached->image;
+    QImage picture = loadPicture(path, ThumbnailSize);
+    QImage image(ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (picture.isNull()) {
+        painter.fillRect(image.rect(), QColor(0xdd, 0xdd, 0xdd));
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("(nie da się\nodczytać)"));
+    } else {
+        painter.drawImage((image.width() - picture.width()) / 2, (image.height() - picture.height()) / 2, picture);
+    }
+    painter.end();
+    m_thumbnails.insert(fileName, {modified, image});
+    return image;
+}
+
+void EditorWindow::showLibrary()
+{
+    const QString selected = selectedPicture();
+    ui->ListaObrazkow->clear();
+    const QList<LibraryPicture> &pictures = m_library->pictures();
+    int withoutRecording = 0;
+    int refused = 0;
+    for (const LibraryPicture &picture : pictures) {
+        QImage image = thumbnail(picture.fileName);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect corner(image.width() - 40, image.height() - 40, 34, 34);
+        QString status;
+        const bool good = picture.verdict == NameVerdict::Good;
+        if (!good) {
+            ++refused;
+            painter.setPen(QPen(QColor(0xc6, 0x28, 0x28), 6));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(image.rect().adjusted(3, 3, -3, -3));
+            drawBadge(painter, corner.translated(-corner.left() + 6, 0), QColor(0xc6, 0x28, 0x28), QStringLiteral("!"));
+            status = picture.verdict == NameVerdict::DoubleSpaces   ? QStringLiteral("⚠ podwójne spacje")
+                     : picture.verdict == NameVerdict::TooManyWords ? QStringLiteral("⚠ za dużo wyrazów (%1)").arg(picture.words)
+                                                                    : QStringLiteral("⚠ nie da się ułożyć");
+        }
+        if (picture.hasRecording) {
+            drawBadge(painter, corner, QColor(0x2e, 0x7d, 0x32), QStringLiteral("♪"));
+            if (good)
+                status = QStringLiteral("♪ z nagraniem");
+        } else {
+            ++withoutRecording;
+            drawBadge(painter, corner, QColor(0x9e, 0x9e, 0x9e), QStringLiteral("–"));
+            if (good)
+                status = QStringLiteral("bez nagrania");
+        }
+        painter.end();
+
+        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(image)), picture.sentence + QLatin1Char('\n') + status);
+        item->setData(Qt::UserRole, picture.fileName);
+        item->setToolTip(good ? picture.sentence : picture.sentence + QStringLiteral("\n\n") + verdictText(picture));
+        if (!good)
+            item->setForeground(QColor(0xa0, 0x10, 0x10));
+        ui->ListaObrazkow->addItem(item);
+    }
+    selectPicture(selected);
+
+    const QString folder = QDir::toNativeSeparators(m_library->folder());
+    if (folder.isEmpty()) {
+        ui->LBiblioteka->setText(QStringLiteral("Nie otwarto żadnej biblioteki."));
+    } else {
+        QString summary = countOf(int(pictures.size()), "zdjęcie", "zdjęcia", "zdjęć");
+        if (withoutRecording > 0)
+            summary += QStringLiteral(", bez nagrania: %1").arg(withoutRecording);
+        ui->LBiblioteka->setText(QStringLiteral("<b>Biblioteka:</b> %1<br>%2").arg(folder.toHtmlEscaped(), summary));
+    }
+    ui->LOstrzezenie->setVisible(refused > 0);
+    if (refused > 0)
+        ui->LOstrzezenie->setText(m_library->refusedByExercise()
+                                      ? QStringLiteral("Ćwiczenie nie otworzy tej biblioteki: popraw nazwy zdjęć zaznaczonych "
+                                                       "na czerwono (zaznacz zdjęcie i wybierz „Zmień zdanie…”).")
+                                      : QStringLiteral("Zdań zaznaczonych na czerwono nie da się ułożyć: popraw je "
+                                                       "(zaznacz zdjęcie i wybierz „Zmień zdanie…”)."));
+    ui->LPusto->setVisible(pictures.isEmpty() && !m_library->folder().isEmpty());
+    ui->BDodaj->setEnabled(!m_library->folder().isEmpty());
+    ListaObrazkowSelectionChange();
+}
+
+void EditorWindow::ListaObrazkowSelectionChange()
+{
+    const bool one = !selectedPicture().isEmpty();
+    ui->BZmien->setEnabled(one);
+    ui->BNagraj->setEnabled(one);
+    ui->BUsun->setEnabled(one);
+}
+
+LibraryChange EditorWindow::withConsent(const std::function<LibraryChange(bool)> &change, const QString &question)
+{
+    const LibraryChange first = change(false);
+    if (first.outcome != LibraryChange::NeedsReplaceConsent || !m_desk->ask(this, question.arg(first.fileName)))
+        return first;
+    return change(true);
+}
+
+void EditorWindow::addPhotos(const QStringList &paths)
+{
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString &path = paths[i];
+        const QImage preview = loadPicture(path, QSize(480, 320));
+        if (preview.isNull()) {
+            m_desk->tell(this, QStringLiteral("Nie udało się odczytać zdjęcia „%1”. To nie jest obraz albo plik "
+                                              "jest uszkodzony.")
+                                   .arg(QFileInfo(path).fileName()));
+            continue;
+        }
+        // A photo already named after its sentence keeps that sentence;
+        // a camera's name ("IMG_2034") is no sentence.
+        const QString base = QFileInfo(path).completeBaseName();
+        QString sentence = base.contains(QLatin1Char(' ')) ? base : QString();
+        for (;;) {
+            SentenceDialog dialog(preview, QFileInfo(path).fileName(), sentence, QStringLiteral("&Dodaj"), this);
+            if (i + 1 < paths.size())
+                dialog.offerSkip();
+            if (dialog.exec() != QDialog::Accepted) {
+                if (dialog.skipped())
+                    break;
+                return;
+            }
+            sentence = dialog.sentence();
+            const LibraryChange change = withConsent(
+                [&](bool replace) { return m_library->addPhoto(path, sentence, replace); },
+                QStringLiteral("W bibliotece jest już zdjęcie „%1”. Zastąpić je nowym?\n\n"
+                               "Nagranie tego zdania zostanie."));
+            if (change.outcome == LibraryChange::NeedsReplaceConsent)
+                continue;  // another sentence, then
+            if (change.ok()) {
+                selectPicture(change.fileName);
+                statusBar()->showMessage(QStringLiteral("Dodano „%1”.").arg(change.fileName), 5000);
+            } else {
+                m_desk->tell(this, change.message);
+            }
+            break;
+        }
+    }
+}
+
+void EditorWindow::BDodajClick()
+{
+    const QStringList paths = m_desk->choosePhotos(this);
+    if (!paths.isEmpty())
+        addPhotos(paths);
+}
+
+void EditorWindow::BZmienClick()
+{
+    const QString fileName = selectedPicture();
+    if (fileName.isEmpty())
+        return;
+    const QImage preview = loadPicture(m_library->picturePath(fileName), QSize(480, 320));
+    QString sentence = m_library->picture(fileName) ? m_library->picture(fileName)->sentence : QString();
+    for (;;) {
+        SentenceDialog dialog(preview, fileName, sentence, QStringLiteral("&Zmień"), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        sentence = dialog.sentence();
+        const LibraryChange change = withConsent(
+            [&](bool replace) { return m_library->rename(fileName, sentence, replace); },
+            QStringLiteral("W bibliotece jest już zdjęcie „%1”. Zastąpić je tym?\n\n"
+                           "Tamto zdjęcie i jego nagranie trafią do kosza."));
+        if (change.outcome == LibraryChange::NeedsReplaceConsent)
+            continue;  // another sentence, then
+        if (change.ok())
+            selectPicture(change.fileName);
+        else
+            m_desk->tell(this, change.message);
+        return;
+    }
+}
+
+void EditorWindow::BNagrajClick()
+{
+    const QString fileName = selectedPicture();
+    const LibraryPicture *picture = m_library->picture(fileName);
+    if (!picture)
+        return;
+    const QString sentence = picture->sentence;
+    if (picture->hasRecording
+        && !m_desk->ask(this, QStringLiteral("Zdanie „%1” ma już nagranie. Nagrać je od nowa?\n\n"
+                                             "Dawne nagranie zostanie zastąpione dopiero wtedy, gdy zachowasz nowe.")
+                                  .arg(sentence)))
+        return;
+    const QByteArray wav = m_desk->record(this, sentence);
+    if (wav.isEmpty())
+        return;
+    const LibraryChange change = m_library->saveRecording(fileName, wav);
+    if (change.ok()) {
+        selectPicture(fileName);
+        statusBar()->showMessage(QStringLiteral("Zapisano nagranie zdania „%1”.").arg(sentence), 5000);
+    } else {
+        m_desk->tell(this, change.message);
+    }
+}
+
+void EditorWindow::BUsunClick()
+{
+    const QString fileName = selectedPicture();
+    const LibraryPicture *picture = m_library->picture(fileName);
+    if (!picture)
+        return;
+    const QString question = picture->hasRecording
+                                 ? QStringLiteral("Przenieść zdjęcie „%1” i jego nagranie do kosza?")
+                                 : QStringLiteral("Przenieść zdjęcie „%1” do kosza?");
+    if (!m_desk->ask(this, question.arg(picture->sentence)))
+        return;
+    const LibraryChange change = m_library->remove(fileName);
+    if (!change.ok())
+        m_desk->tell(this, change.message);
+}
+
+QString EditorWindow::workingFolderFor(const QString &library, QString *error) const
+{
+    const QFileInfo info(library);
+    if (info.fileName() == QLatin1String(LibraryFolderName))
+        return info.absolutePath();
+    // The exercise looks for "Zasoby" in its working folder: a library of
+    // another name is offered to it through a link of that name in a
+    // folder of the editor's own, one for each library.
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(info.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    const QString folder = m_places.scratchFolder + QLatin1Char('/') + key;
+    const QString link = libraryOf(folder);
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("Nie udało się przygotować katalogu „%1”.").arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
+    if (QFileInfo(link).symLinkTarget() != info.absoluteFilePath()) {
+        QFile::remove(link);
+        if (!QFile::link(info.absoluteFilePath(), link)) {
+            *error = QStringLiteral("Nie udało się przygotować biblioteki do ćwiczenia.");
+            return {};
+        }
+    }
+    return folder;
+}
+
+void EditorWindow::BCwiczClick()
+{
+    if (m_library->pictures().isEmpty()) {
+        m_desk->tell(this, QStringLiteral("W bibliotece nie ma jeszcze zdjęć. Dodaj najpierw choć jedno."));
+        return;
+    }
+    if (m_library->refusedByExercise()) {
+        m_desk->tell(this, QStringLiteral("Ćwiczenie nie otworzy tej biblioteki, dopóki nazwy zaznaczone na "
+                                          "czerwono nie zostaną poprawione."));
+        return;
+    }
+    QString error;
+    const QString folder = workingFolderFor(m_library->folder(), &error);
+    if (folder.isEmpty()) {
+        m_desk->tell(this, error);
+        return;
+    }
+    if (!m_desk->start(m_places.exerciseProgram, folder))
+        m_desk->tell(this, QStringLiteral("Nie udało się uruchomić ćwiczenia."));
+}
+
+void EditorWindow::AOtworzClick()
+{
+    const QString folder = m_desk->chooseFolder(this, m_library->folder());
+    if (!folder.isEmpty())
+        openLibrary(folder);
+}
+
+void EditorWindow::AMojaClick()
+{
+    openOwnLibrary();
+}
+
+void EditorWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() && !m_library->folder().isEmpty())
+        event->acceptProposedAction();
+}
+
+void EditorWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Not inside the drop: the file manager waits for the drop to end.
+    QMetaObject::invokeMethod(this, [this, paths] { addPhotos(paths); }, Qt::QueuedConnection);
+}
 
 }  // namespace zd

@@ -1,8 +1,15 @@
 #pragma once
-// The exercise editor's main window.
+// The exercise editor's main window: the pictures of one library with their
+// sentences, whether each has a recording, and what the exercise makes of
+// its name; adding photos, changing sentences, recording, removing, and
+// trying the library in the exercise.
 
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -11,14 +18,86 @@ class EditorWindow;
 
 namespace zd {
 
+class ExerciseLibrary;
+struct LibraryChange;
+
+// Where the editor finds what lies outside the library it edits.
+struct EditorPlaces {
+    QString ownLibrary;        // the user's own library (…/zdaniomat/Zasoby)
+    QString installedLibrary;  // the bundled library, source of the feedback sounds
+    QString exerciseProgram;   // the exercise to try a library in; empty: none
+    QString scratchFolder;     // where a library of another name is offered to the exercise as "Zasoby"
+};
+
+// What the window asks of the desktop: dialogs that wait for the user and
+// starting another program. Tests answer them with a recording fake.
+class EditorDesk {
+public:
+    virtual ~EditorDesk() = default;
+    virtual QStringList choosePhotos(QWidget *parent);
+    virtual QString chooseFolder(QWidget *parent, const QString &start);
+    virtual bool ask(QWidget *parent, const QString &question);
+    virtual void tell(QWidget *parent, const QString &message);
+    virtual bool start(const QString &program, const QString &workingFolder);
+    // Records the sentence; the bytes of the WAV file to keep, or empty.
+    virtual QByteArray record(QWidget *parent, const QString &sentence);
+};
+
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit EditorWindow(QWidget *parent = nullptr);
+    explicit EditorWindow(const EditorPlaces &places, EditorDesk *desk = nullptr, QWidget *parent = nullptr);
     ~EditorWindow() override;
 
+    ExerciseLibrary &library() { return *m_library; }
+    // Opens a library folder.
+    void openLibrary(const QString &folder);
+    // Creates the user's own library when needed and opens it.
+    void openOwnLibrary();
+    // Adds photos, asking for each one's sentence.
+    void addPhotos(const QStringList &paths);
+    // The file name of the selected picture, or empty.
+    QString selectedPicture() const;
+    void selectPicture(const QString &fileName);
+
+signals:
+    // Another folder was opened (the program remembers it for next time).
+    void libraryOpened(const QString &folder);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private slots:
+    void BDodajClick();
+    void BZmienClick();
+    void BNagrajClick();
+    void BUsunClick();
+    void BCwiczClick();
+    void AOtworzClick();
+    void AMojaClick();
+    void ListaObrazkowSelectionChange();
+
 private:
+    void showLibrary();
+    // Makes a change of the library; when it would replace a picture, asks
+    // the question (with the picture's name for %1) and, on yes, makes it
+    // replacing. Without consent the outcome stays NeedsReplaceConsent.
+    LibraryChange withConsent(const std::function<LibraryChange(bool replace)> &change, const QString &question);
+    QImage thumbnail(const QString &fileName);
+    // Finds the folder in which the exercise finds this library as "Zasoby".
+    QString workingFolderFor(const QString &library, QString *error) const;
+
     std::unique_ptr<Ui::EditorWindow> ui;
+    EditorPlaces m_places;
+    std::unique_ptr<EditorDesk> m_ownDesk;
+    EditorDesk *m_desk;
+    ExerciseLibrary *m_library;
+    struct Thumbnail {
+        QDateTime modified;
+        QImage image;
+    };
+    QHash<QString, Thumbnail> m_thumbnails;
 };
 
 }  // namespace zd

@@ -2,10 +2,15 @@
 // picture library for the exercise.
 
 #include "editor_window.h"
+#include "places.h"
 #include "translations.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QSettings>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
@@ -15,7 +20,28 @@ int main(int argc, char *argv[])
     zd::installQtTranslations(app);
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.zdaniomat.Edytor"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pl.zdaniomat.Edytor")));
-    zd::EditorWindow window;
+
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    zd::EditorPlaces places;
+    places.ownLibrary = zd::libraryOf(zd::userWorkingFolder());
+    places.installedLibrary = zd::libraryOf(zd::installedWorkingFolder(programFolder));
+    places.exerciseProgram = zd::exerciseProgram(programFolder);
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    places.scratchFolder = runtime + QStringLiteral("/zdaniomat-edytor");
+
+    zd::EditorWindow window(places);
+    // The editor remembers the library it had open; the first time it
+    // opens (and makes) the user's own.
+    QSettings settings;
+    QObject::connect(&window, &zd::EditorWindow::libraryOpened, &window,
+                     [&settings](const QString &folder) { settings.setValue(QStringLiteral("biblioteka"), folder); });
+    const QString last = settings.value(QStringLiteral("biblioteka")).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        window.openLibrary(last);
+    else
+        window.openOwnLibrary();
     window.show();
     return app.exec();
 }

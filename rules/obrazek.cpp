@@ -30,7 +30,28 @@ void limitDecoderMemory()
     }();
     Q_UNUSED(once)
 }
+
+// The reader reports the size as stored, and scales before it turns the
+// picture: the upright size has width and height swapped for a picture
+// stored on its side.
+bool storedOnItsSide(const QImageReader &reader)
+{
+    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+QSize uprightSize(const QImageReader &reader)
+{
+    const QSize stored = reader.size();
+    return storedOnItsSide(reader) ? stored.transposed() : stored;
+}
 }  // namespace
+
+QSize uprightPictureSize(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return uprightSize(reader);
+}
 
 QImage loadPicture(const QString &path, QSize box)
 {
@@ -49,13 +70,10 @@ QImage loadPicture(QIODevice *device, QSize box)
     // chroma upsampling, and finishes the scaling with smooth filtering.
     reader.setQuality(90);
 
-    // The reader reports the size as stored, and scales before it turns the
-    // picture: fit the upright size into the box, then ask for that size in
-    // the stored orientation.
-    const QSize stored = reader.size();
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize upright = turned ? stored.transposed() : stored;
-    const QSize shown = fittedPictureSize(upright, box);
+    // Fit the upright size into the box, then ask for that size in the
+    // stored orientation.
+    const bool turned = storedOnItsSide(reader);
+    const QSize shown = fittedPictureSize(uprightSize(reader), box);
     if (shown.isEmpty())
         return {};  // not a picture the reader can make anything of
     reader.setScaledSize(turned ? shown.transposed() : shown);

@@ -14,6 +14,11 @@ namespace zd {
 // (a picture smaller than the box is enlarged); empty when either is empty.
 QSize fittedPictureSize(QSize source, QSize box);
 
+// The size of the picture in the file at `path` as it is shown (upright, as
+// the camera's orientation tag asks), read from its header alone; empty
+// when the file is no picture the reader knows.
+QSize uprightPictureSize(const QString &path);
+
 // The picture in the file at `path`, decoded directly at the size it is
 // shown inside `box` (the largest size that fits, aspect kept), upright as
 // the camera's orientation tag asks. A file that cannot be opened or

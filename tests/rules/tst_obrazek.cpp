@@ -3,8 +3,10 @@
 // and nothing at all for a file that is not a readable picture.
 
 #include "obrazek.h"
+#include "photos.h"
 
 using namespace zd;
+using namespace zd::test;
 
 #include <QtTest>
 
@@ -16,51 +18,6 @@ using namespace zd;
 namespace {
 
 const QSize kBox(385, 377);
-
-// A red picture with a blue square in its top-left corner, as stored.
-QImage markedPicture(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QPainter(&image).fillRect(QRect(0, 0, size.width() / 4, size.height() / 4), Qt::blue);
-    return image;
-}
-
-QByteArray jpegBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
-
-// The JPEG with an Exif block holding only the orientation tag, as a camera
-// writes it for a photo taken with the camera turned.
-QByteArray withOrientation(const QByteArray &jpeg, int orientation)
-{
-    QByteArray tiff("MM\0\x2A\0\0\0\x08", 8);  // big-endian, first directory at 8
-    auto u16 = [&tiff](int v) {
-        tiff.append(char((v >> 8) & 0xFF));
-        tiff.append(char(v & 0xFF));
-    };
-    u16(1);  // one entry
-    u16(0x0112);  // Orientation
-    u16(3);       // SHORT
-    u16(0);
-    u16(1);  // count 1
-    u16(orientation);
-    u16(0);  // value padding
-    u16(0);
-    u16(0);  // no next directory
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment("\xFF\xE1", 2);
-    const int length = int(payload.size()) + 2;
-    segment.append(char(length >> 8));
-    segment.append(char(length & 0xFF));
-    segment += payload;
-    return jpeg.left(2) + segment + jpeg.mid(2);  // right after the start marker
-}
 
 bool isBlue(QColor c) { return c.blue() > 200 && c.red() < 60; }
 bool isRed(QColor c) { return c.red() > 200 && c.blue() < 60; }

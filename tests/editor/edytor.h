@@ -1,0 +1,134 @@
+#pragma once
+// The editor window under test: a library folder of its own in a temporary
+// folder, and a desk that records what the window asks and tells instead
+// of showing blocking message boxes and file dialogs.
+
+#include "editor_window.h"
+#include "library.h"
+#include "sentence_dialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace zd::test {
+
+class RecordingDesk : public EditorDesk {
+public:
+    QStringList photos;            // what the file dialog gives
+    QString folder;                // what the folder dialog gives
+    QList<bool> answers;           // the answers to the questions, in turn
+    QByteArray recording;          // what recording gives
+    QStringList questions;
+    QStringList messages;
+    QStringList started;           // "program|working folder"
+
+    QStringList choosePhotos(QWidget *) override { return photos; }
+    QString chooseFolder(QWidget *, const QString &) override { return folder; }
+    bool ask(QWidget *, const QString &question) override
+    {
+        questions.append(question);
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    void tell(QWidget *, const QString &message) override { messages.append(message); }
+    bool start(const QString &program, const QString &workingFolder) override
+    {
+        started.append(program + QLatin1Char('|') + workingFolder);
+        return true;
+    }
+    QByteArray record(QWidget *, const QString &) override { return recording; }
+};
+
+// Answers the next sentence dialog: types `sentence` into its field and
+// presses the button of `role` (Ok, Cancel) or the skip button. The
+// checks run inside the dialog's own event loop.
+inline void whenSentenceDialogShows(std::function<void(SentenceDialog *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        auto *dialog = qobject_cast<SentenceDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+inline void typeSentence(SentenceDialog *dialog, const QString &sentence)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("EZdanie"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Key by key, as typed; Polish letters come as text with no key code.
+    for (const QChar c : sentence)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+inline QPushButton *okButton(SentenceDialog *dialog)
+{
+    return dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+}
+
+// Acts on the sentence dialogs that show one after another, one act each.
+inline void answerDialogs(QList<std::function<void(SentenceDialog *)>> acts)
+{
+    if (acts.isEmpty())
+        return;
+    whenSentenceDialogShows([acts](SentenceDialog *dialog) mutable {
+        acts.takeFirst()(dialog);
+        answerDialogs(acts);
+    });
+}
+
+// Answers the sentence dialogs that show one after another: each is given
+// its sentence and accepted, or cancelled for a null text.
+inline void answerSentences(const QStringList &sentences)
+{
+    QList<std::function<void(SentenceDialog *)>> acts;
+    for (const QString &sentence : sentences) {
+        acts.append([sentence](SentenceDialog *dialog) {
+            if (sentence.isNull()) {
+                dialog->reject();
+                return;
+            }
+            typeSentence(dialog, sentence);
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+    }
+    answerDialogs(acts);
+}
+
+inline void answerSentence(const QString &sentence)
+{
+    answerSentences({sentence});
+}
+
+// The files of a folder, sorted, hidden ones too.
+inline QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace zd::test

@@ -1,0 +1,412 @@
+// The exercise editor through its window: adding photos, the sentence
+// field's checks and preview, the library's verdicts, renaming and
+// removing with the recording, writes that fail half way, and trying the
+// library in the exercise.
+
+#include "edytor.h"
+#include "file_writer.h"
+#include "photos.h"
+
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+
+#include <cerrno>
+#include <unistd.h>
+
+using namespace zd;
+using namespace zd::test;
+
+namespace {
+
+// A disk that fills up after the first block of a file.
+class FullDisk : public FileWriter {
+protected:
+    qint64 writeBlock(QIODevice &file, const char *data, qint64 size) override
+    {
+        if (m_blocks++ == 0)
+            return FileWriter::writeBlock(file, data, qMin<qint64>(size, 1000));
+        errno = ENOSPC;
+        return -1;
+    }
+
+private:
+    int m_blocks = 0;
+};
+
+QByteArray someWav()
+{
+    // 16-bit mono, 8 kHz, a few samples: only saved and compared here.
+    QByteArray wav("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x08\0\0\0", 44);
+    wav += QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    return wav;
+}
+
+QString twentyOneWords()
+{
+    QStringList words;
+    for (int i = 1; i <= 21; ++i)
+        words.append(QStringLiteral("w%1").arg(i));
+    return words.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+class TestEdytor : public QObject {
+    Q_OBJECT
+    QTemporaryDir root;
+    QString library;
+    RecordingDesk *desk = nullptr;
+    EditorWindow *window = nullptr;
+
+    QString photo(const QString &name, QSize size, int orientation = 0)
+    {
+        const QString path = root.filePath(QStringLiteral("zdjecia/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QByteArray bytes = jpegBytes(markedPicture(size));
+        if (orientation)
+            bytes = withOrientation(bytes, orientation);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    void click(const char *button)
+    {
+        auto *b = window->findChild<QPushButton *>(QLatin1String(button));
+        QVERIFY(b && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    QListWidgetItem *itemOf(const QString &fileName)
+    {
+        auto *list = window->findChild<QListWidget *>(QStringLiteral("ListaObrazkow"));
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(Qt::UserRole).toString() == fileName)
+                return list->item(i);
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        // The trash of the desktop, in the test's own data folder.
+        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("dane")).toUtf8());
+        QDir().mkpath(root.filePath(QStringLiteral("dane")));
+    }
+
+    void init()
+    {
+        library = root.filePath(QStringLiteral("Zasoby"));
+        QDir(library).removeRecursively();
+        QDir().mkpath(library);
+        desk = new RecordingDesk;
+        EditorPlaces places;
+        places.ownLibrary = root.filePath(QStringLiteral("moje/zdaniomat/Zasoby"));
+        places.installedLibrary = QStringLiteral(ZD_SAMPLE_LIBRARY);
+        places.exerciseProgram = QStringLiteral("/opt/cwiczenie");
+        places.scratchFolder = root.filePath(QStringLiteral("robocze"));
+        window = new EditorWindow(places, desk);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->openLibrary(library);
+    }
+
+    void cleanup()
+    {
+        delete window;
+        delete desk;
+    }
+
+    void addsAPhonePhotoUprightAndNoLargerThanNeeded()
+    {
+        // 6000 x 4000 as stored, tagged "turn right": upright 4000 x 6000.
+        const QString source = photo(QStringLiteral("IMG_2034.jpg"), QSize(6000, 4000), 6);
+        const QByteArray original = readFile(source);
+        desk->photos = {source};
+        answerSentence(QStringLiteral("To jest piłka"));
+        click("BDodaj");
+
+        const QString added = library + QStringLiteral("/To jest piłka.jpg");
+        QImageReader reader(added);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(1333, 2000));
+        QCOMPARE(reader.transformation(), QImageIOHandler::TransformationNone);
+        const QImage image = reader.read();
+        // The blue corner, top left as stored, is top right once upright.
+        QVERIFY(image.pixelColor(image.width() - 20, 20).blue() > 200);
+        QVERIFY(image.pixelColor(20, 20).red() > 200);
+        QVERIFY(QFileInfo(added).size() < 1024 * 1024);
+        QCOMPARE(readFile(source), original);
+        QVERIFY(desk->messages.isEmpty());
+        QCOMPARE(window->selectedPicture(), QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(itemOf(QStringLiteral("To jest piłka.jpg"))->text().contains(QStringLiteral("bez nagrania")));
+    }
+
+    void addsPhotosDroppedFromTheFileManager()
+    {
+        const QString png = root.filePath(QStringLiteral("zdjecia/rysunek.png"));
+        QImage transparent(300, 200, QImage::Format_ARGB32);
+        transparent.fill(Qt::transparent);
+        QVERIFY(transparent.save(png));
+        const QString jpg = photo(QStringLiteral("Kot na płocie.jpg"), QSize(800, 600));
+
+        auto *mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(png), QUrl::fromLocalFile(jpg)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        // The first photo gets its sentence typed; the second keeps the one
+        // its name already is.
+        QString offered;
+        answerDialogs({[](SentenceDialog *dialog) {
+                           QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("BPomin")));
+                           typeSentence(dialog, QStringLiteral("Rysunek"));
+                           QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+                       },
+                       [&offered](SentenceDialog *dialog) {
+                           offered = dialog->sentence();
+                           QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+                       }});
+        QApplication::sendEvent(window, &drop);
+        QTRY_VERIFY(QFileInfo::exists(library + QStringLiteral("/Kot na płocie.jpg")));
+        QCOMPARE(offered, QStringLiteral("Kot na płocie"));
+        QVERIFY(QFileInfo::exists(library + QStringLiteral("/Rysunek.jpg")));
+        // A transparent drawing is laid on white.
+        const QImage drawing(library + QStringLiteral("/Rysunek.jpg"));
+        QVERIFY(drawing.pixelColor(150, 100).lightness() > 240);
+        delete mime;
+    }
+
+    void theSentenceFieldSaysWhatTheChildWillSee_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");  // empty: accepted
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("plain") << "To jest piłka" << "" << QStringList{"To", "jest", "piłka."};
+        QTest::newRow("spaces at the ends") << "  Kot  " << "" << QStringList{"Kot."};
+        QTest::newRow("equals sign: no full stop") << "2 + 2 = 4" << "" << QStringList{"2", "+", "2", "=", "4"};
+        QTest::newRow("20 words") << twentyOneWords().section(QLatin1Char(' '), 0, 19) << "" << QStringList{};
+        QTest::newRow("21 words") << twentyOneWords() << "Za dużo wyrazów (21, dozwolone jest 20)." << QStringList{};
+        QTest::newRow("two spaces") << "To  jest" << "Dwie spacje obok siebie" << QStringList{};
+        QTest::newRow("slash") << "Pies i/lub kot" << "Znak „/” nie może wystąpić w nazwie pliku." << QStringList{};
+        QTest::newRow("only spaces") << "   " << "Wpisz zdanie" << QStringList{};
+        QTest::newRow("leading dot") << ".Kot" << "nie może zaczynać się od kropki" << QStringList{};
+        QTest::newRow("too long") << QString(200, QChar(0x0105)) << "za długie na nazwę pliku" << QStringList{};
+    }
+
+    void theSentenceFieldSaysWhatTheChildWillSee()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        QFETCH(QStringList, words);
+        SentenceDialog dialog(QImage(), QStringLiteral("IMG_1.jpg"), QString(), QStringLiteral("Dodaj"), window);
+        dialog.show();
+        typeSentence(&dialog, typed);
+        const QString shownProblem = dialog.findChild<QLabel *>(QStringLiteral("LProblem"))->text();
+        const QString preview = dialog.findChild<QLabel *>(QStringLiteral("LPodglad"))->text();
+        if (problem.isEmpty()) {
+            QVERIFY2(shownProblem.isEmpty(), qPrintable(shownProblem));
+            QVERIFY(okButton(&dialog)->isEnabled());
+        } else {
+            QVERIFY2(shownProblem.contains(problem), qPrintable(shownProblem));
+            QVERIFY(!okButton(&dialog)->isEnabled());
+            QVERIFY(preview.isEmpty());
+        }
+        for (const QString &word : words)
+            QVERIFY2(preview.contains(QStringLiteral("&nbsp;") + word.toHtmlEscaped() + QStringLiteral("&nbsp;")),
+                     qPrintable(preview));
+        if (typed.contains(QLatin1Char('=')))
+            QVERIFY(!preview.contains(QStringLiteral("4.")));
+    }
+
+    void theLibraryShowsRecordingsAndNamesTheExerciseRefuses()
+    {
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(80, 60)));
+        writeFile(library + QStringLiteral("/Kot.jpg"), jpeg);
+        writeFile(library + QStringLiteral("/Kot.wav"), someWav());
+        writeFile(library + QStringLiteral("/Pies.jpg"), jpeg);
+        writeFile(library + QStringLiteral("/To jest  piłka.jpg"), jpeg);
+        writeFile(library + QLatin1Char('/') + twentyOneWords() + QStringLiteral(".jpg"), jpeg);
+        writeFile(library + QStringLiteral("/2 + 2 = 4 .jpg"), jpeg);
+        window->library().refresh();
+
+        QVERIFY(itemOf(QStringLiteral("Kot.jpg"))->text().contains(QStringLiteral("z nagraniem")));
+        QVERIFY(itemOf(QStringLiteral("Pies.jpg"))->text().contains(QStringLiteral("bez nagrania")));
+        QVERIFY(itemOf(QStringLiteral("To jest  piłka.jpg"))->toolTip().contains(QStringLiteral("Podwójne spacje w nazwie")));
+        QVERIFY(itemOf(twentyOneWords() + QStringLiteral(".jpg"))
+                    ->toolTip()
+                    .contains(QStringLiteral("Zbyt duża liczba słów w nazwie (21, dozwolone jest 20)")));
+        QVERIFY(itemOf(QStringLiteral("2 + 2 = 4 .jpg"))->toolTip().contains(QStringLiteral("nie da się ułożyć")));
+        auto *warning = window->findChild<QLabel *>(QStringLiteral("LOstrzezenie"));
+        QVERIFY(warning->isVisible());
+        QVERIFY(warning->text().contains(QStringLiteral("Ćwiczenie nie otworzy tej biblioteki")));
+
+        // The exercise would refuse it: it is not started.
+        click("BCwicz");
+        QVERIFY(desk->started.isEmpty());
+        QCOMPARE(desk->messages.size(), 1);
+    }
+
+    void renamingTakesTheRecordingAlong()
+    {
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(80, 60)));
+        writeFile(library + QStringLiteral("/To jest  piłka.jpg"), jpeg);
+        writeFile(library + QStringLiteral("/To jest  piłka.wav"), someWav());
+        window->library().refresh();
+        window->selectPicture(QStringLiteral("To jest  piłka.jpg"));
+        whenSentenceDialogShows([](SentenceDialog *dialog) {
+            QCOMPARE(dialog->sentence(), QStringLiteral("To jest  piłka"));
+            QVERIFY(!okButton(dialog)->isEnabled());  // as it stands, refused
+            typeSentence(dialog, QStringLiteral("To jest piłka"));
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+        click("BZmien");
+        QCOMPARE(filesIn(library), (QStringList{"To jest piłka.jpg", "To jest piłka.wav"}));
+        QCOMPARE(readFile(library + QStringLiteral("/To jest piłka.wav")), someWav());
+        QVERIFY(!window->findChild<QLabel *>(QStringLiteral("LOstrzezenie"))->isVisible());
+    }
+
+    void renamingOntoAnotherPictureAsksFirst()
+    {
+        const QByteArray first = jpegBytes(markedPicture(QSize(80, 60)));
+        const QByteArray second = jpegBytes(markedPicture(QSize(90, 60)));
+        writeFile(library + QStringLiteral("/Kot.jpg"), first);
+        writeFile(library + QStringLiteral("/Kot.wav"), someWav());
+        writeFile(library + QStringLiteral("/Kotek.jpg"), second);
+        window->library().refresh();
+        window->selectPicture(QStringLiteral("Kotek.jpg"));
+
+        // No: the dialog comes back for another sentence, and is cancelled.
+        desk->answers = {false};
+        answerSentences({QStringLiteral("Kot"), QString()});
+        click("BZmien");
+        QCOMPARE(desk->questions.size(), 1);
+        QCOMPARE(filesIn(library), (QStringList{"Kot.jpg", "Kot.wav", "Kotek.jpg"}));
+
+        // Yes: the other picture and its recording go to the trash.
+        desk->answers = {true};
+        answerSentence(QStringLiteral("Kot"));
+        click("BZmien");
+        QCOMPARE(filesIn(library), (QStringList{"Kot.jpg"}));
+        QCOMPARE(readFile(library + QStringLiteral("/Kot.jpg")), second);
+        QVERIFY(filesIn(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files")).contains(QStringLiteral("Kot.wav")));
+    }
+
+    void removingMovesPictureAndRecordingToTheTrash()
+    {
+        writeFile(library + QStringLiteral("/Słońce świeci.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        writeFile(library + QStringLiteral("/Słońce świeci.wav"), someWav());
+        window->library().refresh();
+        window->selectPicture(QStringLiteral("Słońce świeci.jpg"));
+        desk->answers = {false, true};
+        click("BUsun");
+        QCOMPARE(filesIn(library).size(), 2);  // not confirmed
+        click("BUsun");
+        QVERIFY(filesIn(library).isEmpty());
+        const QStringList trashed = filesIn(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"));
+        QVERIFY2(trashed.contains(QStringLiteral("Słońce świeci.jpg")) && trashed.contains(QStringLiteral("Słońce świeci.wav")),
+                 qPrintable(trashed.join(QLatin1Char(','))));
+        QVERIFY(window->findChild<QLabel *>(QStringLiteral("LPusto"))->isVisible());
+    }
+
+    void aWriteFailingHalfWayLeavesTheLibraryAsItWas()
+    {
+        const QByteArray old = jpegBytes(markedPicture(QSize(80, 60)));
+        writeFile(library + QStringLiteral("/Kot.jpg"), old);
+        window->library().refresh();
+        window->library().setWriter(std::make_unique<FullDisk>());
+        const QStringList before = filesIn(library);
+
+        // A new picture, and a replacement of an existing one.
+        desk->photos = {photo(QStringLiteral("a.jpg"), QSize(3000, 2000)), photo(QStringLiteral("b.jpg"), QSize(3000, 2000))};
+        desk->answers = {true};
+        answerSentences({QStringLiteral("Pies"), QStringLiteral("Kot")});
+        click("BDodaj");
+        QCOMPARE(desk->questions.size(), 1);  // may "Kot" be replaced?
+        QCOMPARE(desk->messages.size(), 2);
+        for (const QString &message : std::as_const(desk->messages))
+            QVERIFY2(message.contains(QStringLiteral("Na dysku zabrakło miejsca")), qPrintable(message));
+        QCOMPARE(filesIn(library), before);
+        QCOMPARE(readFile(library + QStringLiteral("/Kot.jpg")), old);
+
+        // A recording fails the same way.
+        window->selectPicture(QStringLiteral("Kot.jpg"));
+        desk->recording = QByteArray(600 * 1024, 'x');
+        click("BNagraj");
+        QCOMPARE(filesIn(library), before);
+        QCOMPARE(readFile(library + QStringLiteral("/Kot.jpg")), old);
+    }
+
+    void aPhotoThatCannotBeReadIsReported()
+    {
+        const QString broken = root.filePath(QStringLiteral("zdjecia/zepsute.jpg"));
+        QDir().mkpath(QFileInfo(broken).absolutePath());
+        writeFile(broken, "to nie jest zdjęcie");
+        desk->photos = {broken};
+        click("BDodaj");
+        QCOMPARE(desk->messages.size(), 1);
+        QVERIFY(desk->messages.first().contains(QStringLiteral("Nie udało się odczytać zdjęcia „zepsute.jpg”")));
+        QVERIFY(filesIn(library).isEmpty());
+    }
+
+    void aFolderWithoutTheRightToWriteIsReported()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes everywhere; the unprivileged run covers it");
+        QFile::setPermissions(library, QFile::ReadOwner | QFile::ExeOwner);
+        desk->photos = {photo(QStringLiteral("c.jpg"), QSize(200, 100))};
+        answerSentence(QStringLiteral("Kot"));
+        click("BDodaj");
+        QFile::setPermissions(library, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(desk->messages.size(), 1);
+        QVERIFY(desk->messages.first().contains(QStringLiteral("Brak uprawnień do zapisu")));
+        QVERIFY(filesIn(library).isEmpty());
+    }
+
+    void aKeptRecordingIsSavedUnderThePicturesName()
+    {
+        writeFile(library + QStringLiteral("/Pies.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        window->library().refresh();
+        window->selectPicture(QStringLiteral("Pies.jpg"));
+        desk->recording = someWav();
+        click("BNagraj");
+        QCOMPARE(readFile(library + QStringLiteral("/Pies.wav")), someWav());
+        QVERIFY(itemOf(QStringLiteral("Pies.jpg"))->text().contains(QStringLiteral("z nagraniem")));
+    }
+
+    void practiseStartsTheExerciseWhereItFindsTheLibraryAsZasoby()
+    {
+        writeFile(library + QStringLiteral("/Pies.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        window->library().refresh();
+        click("BCwicz");
+        QCOMPARE(desk->started, QStringList{QStringLiteral("/opt/cwiczenie|") + root.path()});
+
+        // A library of another name: a folder of the editor's own where
+        // "Zasoby" leads to it.
+        const QString other = root.filePath(QStringLiteral("Zwierzęta"));
+        QDir().mkpath(other);
+        writeFile(other + QStringLiteral("/Kot.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        window->openLibrary(other);
+        click("BCwicz");
+        QCOMPARE(desk->started.size(), 2);
+        const QString folder = desk->started.last().section(QLatin1Char('|'), 1);
+        QVERIFY(folder.startsWith(root.filePath(QStringLiteral("robocze"))));
+        QCOMPARE(filesIn(folder + QStringLiteral("/Zasoby")), QStringList{QStringLiteral("Kot.jpg")});
+    }
+
+    void theOwnLibraryIsMadeWithTheFeedbackSounds()
+    {
+        window->openOwnLibrary();
+        const QString own = root.filePath(QStringLiteral("moje/zdaniomat/Zasoby"));
+        QCOMPARE(window->library().folder(), own);
+        QCOMPARE(filesIn(own), (QStringList{"oklaski.wav", "zle.wav"}));
+        QCOMPARE(readFile(own + QStringLiteral("/zle.wav")), readFile(QStringLiteral(ZD_SAMPLE_LIBRARY "/zle.wav")));
+    }
+};
+
+QTEST_MAIN(TestEdytor)
+#include "tst_edytor.moc"
