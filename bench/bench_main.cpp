@@ -10,6 +10,10 @@
 //                files
 //   folder/...   the folder check of 10,000 pictures in the settings window
 //                until the window shows them, against a bare QDir listing
+//   editor/...   the exercise editor adding 20 phone photos of 24 MP in a
+//                row (made upright, scaled, encoded and written into the
+//                library), per photo, against a bare decode and encode of
+//                the same photos
 //
 // The windows are the program's own, created in the program's order and
 // connected as it connects them, with the large picture library as
@@ -17,6 +21,8 @@
 
 #include "bench_platform.h"
 #include "fixtures.h"
+#include "library.h"
+#include "photo.h"
 #include "frame.h"
 #include "obrazek.h"
 #include "program_windows.h"
@@ -27,7 +33,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -330,6 +339,78 @@ void folderIterator(benchmark::State &state)
     }
 }
 
+// ---------------------------------------------------------------------------
+// 7. The editor adding photos
+
+constexpr int kPhotosAdded = 20;
+
+// Twenty 24 MP photos: the large library's and the single 24 MP photo, in turn.
+QStringList phonePhotos()
+{
+    QStringList sources;
+    const QString library = g_fixtures.largeLibrary();
+    for (const QString &name : libraryNames())
+        sources.append(library + QLatin1Char('/') + name);
+    sources.append(g_fixtures.photo(24));
+    QStringList photos;
+    for (int i = 0; i < kPhotosAdded; ++i)
+        photos.append(sources[i % sources.size()]);
+    return photos;
+}
+
+// Each iteration adds the twenty photos to an empty library; the time is
+// the time per photo.
+void editorAdd(benchmark::State &state)
+{
+    const QStringList photos = phonePhotos();
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        ExerciseLibrary library;
+        library.open(folder.path());
+        const auto start = Clock::now();
+        for (int i = 0; i < photos.size(); ++i) {
+            if (!library.addPhoto(photos[i], QStringLiteral("Zdjęcie numer %1").arg(i + 1)).ok())
+                state.SkipWithError("a photo was not added");
+        }
+        state.SetIterationTime(seconds(start, Clock::now()) / photos.size());
+        // How large the stored photos are, on average.
+        qint64 bytes = 0;
+        for (const QFileInfo &file : QDir(folder.path()).entryInfoList(QDir::Files))
+            bytes += file.size();
+        state.counters["stored_kB"] = double(bytes) / photos.size() / 1024.0;
+    }
+}
+
+QByteArray encodeJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(PictureQuality);
+    writer.write(image);
+    return bytes;
+}
+
+// The bare work on the same photos: a full decode and an encode of the
+// result, scaled down first (`scaled`) or not at all.
+void editorBare(benchmark::State &state, bool scaled)
+{
+    const QStringList photos = phonePhotos();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const QString &path : photos) {
+            QImage image(path);
+            if (image.isNull())
+                state.SkipWithError("the photo did not load");
+            if (scaled)
+                image = image.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            benchmark::DoNotOptimize(encodeJpeg(image).constData());
+        }
+        state.SetIterationTime(seconds(start, Clock::now()) / photos.size());
+    }
+}
+
 void registerAll()
 {
     using benchmark::kMillisecond;
@@ -352,6 +433,11 @@ void registerAll()
         ->Unit(kMillisecond)->UseManualTime()->Iterations(20);
     benchmark::RegisterBenchmark("folder/qdir-listing/10000", folderListing)->Unit(kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("folder/qdir-iterator/10000", folderIterator)->Unit(kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("editor/add-photo/24mp", editorAdd)->Unit(kMillisecond)->UseManualTime()->Iterations(1);
+    benchmark::RegisterBenchmark("editor/bare-decode-encode/24mp", editorBare, false)
+        ->Unit(kMillisecond)->UseManualTime()->Iterations(1);
+    benchmark::RegisterBenchmark("editor/decode-scale-encode/24mp", editorBare, true)
+        ->Unit(kMillisecond)->UseManualTime()->Iterations(1);
 }
 
 }  // namespace

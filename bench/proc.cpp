@@ -309,6 +309,9 @@ int report(const QStringList &a)
     main.row(QStringLiteral("6. Sound, 5 s WAV: play request to samples handed to the output"),
              s("sound/request-to-output/5s"), s("sound/bare-decode/5s"), QStringLiteral("ms"),
              QStringLiteral("bare libsndfile decode"), std::nullopt, 10.0);
+    main.row(QStringLiteral("7. Editor: add a 24 MP phone photo (20 in a row), per photo"),
+             b("editor/add-photo/24mp"), b("editor/bare-decode-encode/24mp"), QStringLiteral("ms"),
+             QStringLiteral("full decode + encode of the same photo"), 0.5, std::nullopt);
 
     Table more;
     more.row(QStringLiteral("1. Load 1 MP, against the naive path"), b("load/program/1mp"), b("load/naive/1mp"),
@@ -353,6 +356,10 @@ int report(const QStringList &a)
     more.row(QStringLiteral("6. Sound, the voice: decoded sound to samples written"), s("sound/voice/5s"),
              s("sound/bare-decode/5s"), QStringLiteral("ms"), QStringLiteral("bare decode"), std::nullopt,
              std::nullopt);
+
+    more.row(QStringLiteral("7. Editor: add a 24 MP photo, against decoding, scaling and encoding it plainly"),
+             b("editor/add-photo/24mp"), b("editor/decode-scale-encode/24mp"), QStringLiteral("ms"),
+             QStringLiteral("full decode + smooth scale + encode"), std::nullopt, std::nullopt);
 
     const QJsonObject context = benchDoc.value(QStringLiteral("context")).toObject();
     std::printf("Measured %s on %d CPUs at %.0f MHz, load average before the run %s.\n\n",
