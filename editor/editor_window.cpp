@@ -12,6 +12,8 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QMimeData>
@@ -123,6 +125,7 @@ EditorWindow::~EditorWindow() = default;
 void EditorWindow::openLibrary(const QString &folder)
 {
     m_thumbnails.clear();
+    ++m_generation;
     m_library->open(folder);
     emit libraryOpened(folder);
 }
@@ -145,24 +148,19 @@ QString EditorWindow::selectedPicture() const
 
 void EditorWindow::selectPicture(const QString &fileName)
 {
-    for (int i = 0; i < ui->ListaObrazkow->count(); ++i) {
-        QListWidgetItem *item = ui->ListaObrazkow->item(i);
-        if (item->data(Qt::UserRole).toString() == fileName) {
-            ui->ListaObrazkow->setCurrentItem(item);
-            ui->ListaObrazkow->scrollToItem(item);
-            return;
-        }
+    if (QListWidgetItem *item = itemOf(fileName)) {
+        ui->ListaObrazkow->setCurrentItem(item);
+        ui->ListaObrazkow->scrollToItem(item);
     }
 }
 
-QImage EditorWindow::thumbnail(const QString &fileName)
+namespace {
+// The picture made small and centred on a thumbnail's canvas; a grey
+// canvas that says so for a picture that cannot be read. Safe to run on
+// any thread.
+QImage framedThumbnail(const QString &path)
 {
-    const QString path = m_library->picturePath(fileName);
-    const QDateTime modified = QFileInfo(path).lastModified();
-    auto cached = m_thumbnails.constFind(fileName);
-    if (cached != m_thumbnails.constEnd() && cached->modified == modified)
-        return cached->image;
-    QImage picture = loadPicture(path, ThumbnailSize);
+    const QImage picture = loadPicture(path, ThumbnailSize);
     QImage image(ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -172,9 +170,90 @@ QImage EditorWindow::thumbnail(const QString &fileName)
     } else {
         painter.drawImage((image.width() - picture.width()) / 2, (image.height() - picture.height()) / 2, picture);
     }
-    painter.end();
-    m_thumbnails.insert(fileName, {modified, image});
     return image;
+}
+
+// What the thumbnail shows while the picture is being made small.
+QImage waitingThumbnail()
+{
+    QImage image(ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xee, 0xee, 0xee));
+    return image;
+}
+
+// What a picture's line under its thumbnail says: the verdict on its name
+// when the exercise cannot use it, else whether it has a recording.
+QString statusLine(const LibraryPicture &picture)
+{
+    switch (picture.verdict) {
+    case NameVerdict::DoubleSpaces:
+        return QStringLiteral("⚠ podwójne spacje");
+    case NameVerdict::TooManyWords:
+        return QStringLiteral("⚠ za dużo wyrazów (%1)").arg(picture.words);
+    case NameVerdict::Unsolvable:
+        return QStringLiteral("⚠ nie da się ułożyć");
+    case NameVerdict::Good:
+        break;
+    }
+    return picture.hasRecording ? QStringLiteral("♪ z nagraniem") : QStringLiteral("bez nagrania");
+}
+}  // namespace
+
+QImage EditorWindow::thumbnail(const QString &fileName)
+{
+    const QString path = m_library->picturePath(fileName);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    auto cached = m_thumbnails.constFind(fileName);
+    if (cached != m_thumbnails.constEnd() && cached->modified == modified)
+        return cached->image.isNull() ? waitingThumbnail() : cached->image;
+
+    // Large photos take a moment each: they are made small in the
+    // background, and each thumbnail shows as soon as it is ready.
+    m_thumbnails.insert(fileName, {modified, QImage()});
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    const int generation = m_generation;
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, fileName, modified, generation] {
+        watcher->deleteLater();
+        auto entry = m_thumbnails.find(fileName);
+        if (generation != m_generation || entry == m_thumbnails.end() || entry->modified != modified)
+            return;  // another library, or the picture changed meanwhile
+        entry->image = watcher->result();
+        if (const LibraryPicture *picture = m_library->picture(fileName))
+            if (QListWidgetItem *item = itemOf(fileName))
+                item->setIcon(iconFor(*picture));
+    });
+    watcher->setFuture(QtConcurrent::run(framedThumbnail, path));
+    return waitingThumbnail();
+}
+
+QListWidgetItem *EditorWindow::itemOf(const QString &fileName) const
+{
+    for (int i = 0; i < ui->ListaObrazkow->count(); ++i) {
+        if (ui->ListaObrazkow->item(i)->data(Qt::UserRole).toString() == fileName)
+            return ui->ListaObrazkow->item(i);
+    }
+    return nullptr;
+}
+
+QIcon EditorWindow::iconFor(const LibraryPicture &picture)
+{
+    QImage image = thumbnail(picture.fileName);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect corner(image.width() - 40, image.height() - 40, 34, 34);
+    if (picture.verdict != NameVerdict::Good) {
+        const QColor red(0xc6, 0x28, 0x28);
+        painter.setPen(QPen(red, 6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(image.rect().adjusted(3, 3, -3, -3));
+        drawBadge(painter, corner.translated(-corner.left() + 6, 0), red, QStringLiteral("!"));
+    }
+    if (picture.hasRecording)
+        drawBadge(painter, corner, QColor(0x2e, 0x7d, 0x32), QStringLiteral("♪"));
+    else
+        drawBadge(painter, corner, QColor(0x9e, 0x9e, 0x9e), QStringLiteral("–"));
+    painter.end();
+    return QIcon(QPixmap::fromImage(image));
 }
 
 void EditorWindow::showLibrary()
@@ -185,35 +264,10 @@ void EditorWindow::showLibrary()
     int withoutRecording = 0;
     int refused = 0;
     for (const LibraryPicture &picture : pictures) {
-        QImage image = thumbnail(picture.fileName);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect corner(image.width() - 40, image.height() - 40, 34, 34);
-        QString status;
         const bool good = picture.verdict == NameVerdict::Good;
-        if (!good) {
-            ++refused;
-            painter.setPen(QPen(QColor(0xc6, 0x28, 0x28), 6));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(image.rect().adjusted(3, 3, -3, -3));
-            drawBadge(painter, corner.translated(-corner.left() + 6, 0), QColor(0xc6, 0x28, 0x28), QStringLiteral("!"));
-            status = picture.verdict == NameVerdict::DoubleSpaces   ? QStringLiteral("⚠ podwójne spacje")
-                     : picture.verdict == NameVerdict::TooManyWords ? QStringLiteral("⚠ za dużo wyrazów (%1)").arg(picture.words)
-                                                                    : QStringLiteral("⚠ nie da się ułożyć");
-        }
-        if (picture.hasRecording) {
-            drawBadge(painter, corner, QColor(0x2e, 0x7d, 0x32), QStringLiteral("♪"));
-            if (good)
-                status = QStringLiteral("♪ z nagraniem");
-        } else {
-            ++withoutRecording;
-            drawBadge(painter, corner, QColor(0x9e, 0x9e, 0x9e), QStringLiteral("–"));
-            if (good)
-                status = QStringLiteral("bez nagrania");
-        }
-        painter.end();
-
-        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(image)), picture.sentence + QLatin1Char('\n') + status);
+        refused += good ? 0 : 1;
+        withoutRecording += picture.hasRecording ? 0 : 1;
+        auto *item = new QListWidgetItem(iconFor(picture), picture.sentence + QLatin1Char('\n') + statusLine(picture));
         item->setData(Qt::UserRole, picture.fileName);
         item->setToolTip(good ? picture.sentence : picture.sentence + QStringLiteral("\n\n") + verdictText(picture));
         if (!good)

@@ -7,7 +7,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QIcon>
 #include <QMainWindow>
+
+class QListWidgetItem;
 
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@ namespace zd {
 
 class ExerciseLibrary;
 struct LibraryChange;
+struct LibraryPicture;
 
 // Where the editor finds what lies outside the library it edits.
 struct EditorPlaces {
@@ -84,7 +88,11 @@ private:
     // the question (with the picture's name for %1) and, on yes, makes it
     // replacing. Without consent the outcome stays NeedsReplaceConsent.
     LibraryChange withConsent(const std::function<LibraryChange(bool replace)> &change, const QString &question);
+    // The picture's thumbnail, or a blank one while it is being made.
     QImage thumbnail(const QString &fileName);
+    // The thumbnail with the marks of the picture's recording and name.
+    QIcon iconFor(const LibraryPicture &picture);
+    QListWidgetItem *itemOf(const QString &fileName) const;
     // Finds the folder in which the exercise finds this library as "Zasoby".
     QString workingFolderFor(const QString &library, QString *error) const;
 
@@ -97,7 +105,8 @@ private:
         QDateTime modified;
         QImage image;
     };
-    QHash<QString, Thumbnail> m_thumbnails;
+    QHash<QString, Thumbnail> m_thumbnails;  // image null while being made
+    int m_generation = 0;  // counts the libraries opened
 };
 
 }  // namespace zd

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -43,5 +44,12 @@ int main(int argc, char *argv[])
     else
         window.openOwnLibrary();
     window.show();
+    // Photos given on the command line ("Open with" in a file manager) are
+    // added to the library, each asked for its sentence.
+    QStringList photos = QCoreApplication::arguments().mid(1);
+    for (QString &photo : photos)
+        photo = QFileInfo(photo).absoluteFilePath();
+    if (!photos.isEmpty())
+        QTimer::singleShot(0, &window, [&window, photos] { window.addPhotos(photos); });
     return app.exec();
 }

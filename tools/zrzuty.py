@@ -13,6 +13,14 @@ in the title, and saves
   o_programie.png   the about window
   rozwiazane.png    a sentence arranged in the right order
 
+and then starts the exercise editor on a library of its own (a few of the
+bundled pictures, one without a recording, one with two spaces in its name)
+with one more photo to add, and saves
+
+  edytor_zdanie.png      the sentence being typed for the new photo
+  edytor.png             the editor with its library, the new photo added
+  edytor_nagrywanie.png  the window that records the sentence
+
 To reach a short sentence for the solved picture it lowers the skip
 threshold to 1 and skips pictures (the settings screenshot is taken before).
 
@@ -139,8 +147,9 @@ class Image:
 
 
 class Session:
-    def __init__(self, program, library_parent, out_dir, keep):
+    def __init__(self, program, editor, library_parent, out_dir, keep):
         self.program = program
+        self.editor = editor
         self.library_parent = library_parent
         self.out_dir = out_dir
         self.keep = keep
@@ -360,7 +369,56 @@ class Session:
 
         # A short sentence, solved.
         self.solve(main, origin)
+        self.editor_tour()
         log('done')
+
+    def editor_tour(self):
+        self.app.terminate()
+        self.app.wait(5)
+        home = os.path.join(self.tmp, 'edytor')
+        data = os.path.join(home, 'dane')
+        library = os.path.join(data, 'zdaniomat', 'Zasoby')
+        os.makedirs(library)
+        sample = os.path.join(self.library_parent, 'Zasoby')
+
+        def bring(name, as_name=None, recording=True):
+            shutil.copy(os.path.join(sample, name + '.jpg'), os.path.join(library, (as_name or name) + '.jpg'))
+            if recording:
+                shutil.copy(os.path.join(sample, name + '.wav'), os.path.join(library, (as_name or name) + '.wav'))
+        bring('Kot')
+        bring('Słońce świeci')
+        bring('Dom ma czerwony dach', recording=False)
+        bring('Mała złota rybka pływa w akwarium')
+        bring('To jest piłka', as_name='To jest  piłka', recording=False)
+        for sound in ('oklaski.wav', 'zle.wav'):
+            shutil.copy(os.path.join(sample, sound), library)
+        photo = os.path.join(home, 'IMG_2041.jpg')
+        shutil.copy(os.path.join(sample, 'Jabłko jest czerwone i słodkie.jpg'), photo)
+
+        env = dict(self.env)
+        env.update({'XDG_DATA_HOME': data, 'XDG_CONFIG_HOME': os.path.join(home, 'ustawienia')})
+        self.app = subprocess.Popen([self.editor, photo], env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
+        log('editor started on', library)
+
+        dialog = self.window('^Zdanie do zdjęcia$')
+        time.sleep(0.8)
+        self.xdotool('type', '--window', dialog, '--delay', '40', 'Jabłko jest czerwone i słodkie')
+        time.sleep(0.5)
+        self.capture(dialog, 'edytor_zdanie.png')
+        self.xdotool('key', '--window', dialog, 'Return')
+        self.gone(dialog)
+
+        main = self.window('edytor ćwiczeń')
+        time.sleep(1.0)
+        self.capture(main, 'edytor.png')
+
+        # The new photo is selected: record its sentence.
+        self.xdotool('key', '--window', main, 'alt+n')
+        recorder = self.window('^Nagraj zdanie')
+        time.sleep(1.0)
+        self.capture(recorder, 'edytor_nagrywanie.png')
+        self.xdotool('key', '--window', recorder, 'Escape')
+        self.gone(recorder)
 
     def solve(self, main, origin):
         ox, oy = origin
@@ -418,6 +476,7 @@ def main():
     root = os.path.dirname(here)
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--program', default=os.path.join(root, 'build', 'app', 'zdaniomat'))
+    parser.add_argument('--editor', default=os.path.join(root, 'build', 'editor', 'zdaniomat-edytor'))
     parser.add_argument('--library', default=os.path.join(root, 'sample'),
                         help='the folder holding "Zasoby" (the working directory of the program)')
     parser.add_argument('--out', default=os.path.join(root, 'docs', 'obrazki'))
@@ -427,11 +486,12 @@ def main():
         if not shutil.which(tool):
             print('zrzuty: %s is missing (apt-get install xvfb xdotool imagemagick x11-utils)' % tool, file=sys.stderr)
             return 3
-    if not os.access(args.program, os.X_OK):
-        print('zrzuty: no program at %s (build it first)' % args.program, file=sys.stderr)
-        return 3
+    for program in (args.program, args.editor):
+        if not os.access(program, os.X_OK):
+            print('zrzuty: no program at %s (build it first)' % program, file=sys.stderr)
+            return 3
     os.makedirs(args.out, exist_ok=True)
-    session = Session(os.path.abspath(args.program), os.path.abspath(args.library), os.path.abspath(args.out),
+    session = Session(os.path.abspath(args.program), os.path.abspath(args.editor), os.path.abspath(args.library), os.path.abspath(args.out),
                       args.keep)
     try:
         session.run()

@@ -43,6 +43,8 @@ QByteArray someWav()
     return wav;
 }
 
+const QSize ThumbnailSize(200, 150);
+
 QString twentyOneWords()
 {
     QStringList words;
@@ -236,6 +238,11 @@ private slots:
 
         QVERIFY(itemOf(QStringLiteral("Kot.jpg"))->text().contains(QStringLiteral("z nagraniem")));
         QVERIFY(itemOf(QStringLiteral("Pies.jpg"))->text().contains(QStringLiteral("bez nagrania")));
+        // The thumbnails are made in the background and then shown.
+        auto centre = [this] {
+            return itemOf(QStringLiteral("Pies.jpg"))->icon().pixmap(ThumbnailSize).toImage().pixelColor(100, 75);
+        };
+        QTRY_VERIFY(centre().red() > 200 && centre().blue() < 60);
         QVERIFY(itemOf(QStringLiteral("To jest  piłka.jpg"))->toolTip().contains(QStringLiteral("Podwójne spacje w nazwie")));
         QVERIFY(itemOf(twentyOneWords() + QStringLiteral(".jpg"))
                     ->toolTip()
