@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace zd {
 
 QString guidePath(const QString &programDir)
 {
-    return QDir::cleanPath(QDir(programDir).absoluteFilePath(QString::fromLatin1(GuideRelativePath)));
+    const QDir folder(programDir);
+    const QString installed = QDir::cleanPath(folder.absoluteFilePath(QString::fromLatin1(GuideFromExercisePath)));
+    const QString besideBin = QDir::cleanPath(folder.absoluteFilePath(QString::fromLatin1(GuideRelativePath)));
+    return QFileInfo(installed).isFile() ? installed : besideBin;
 }
 
 QString guidePath()

@@ -40,8 +40,10 @@ bool hasPictures(const QString &workingFolder)
     return !listPictures(libraryOf(workingFolder)).isEmpty();
 }
 
-QString chooseWorkingFolder(const QString &userFolder, const QString &installedFolder)
+QString chooseWorkingFolder(const QString &currentFolder, const QString &userFolder, const QString &installedFolder)
 {
+    if (!currentFolder.isEmpty() && QFileInfo(libraryOf(currentFolder)).isDir())
+        return currentFolder;
     return hasPictures(userFolder) ? userFolder : installedFolder;
 }
 

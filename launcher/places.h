@@ -31,8 +31,11 @@ QString libraryOf(const QString &workingFolder);
 // exercise would list.
 bool hasPictures(const QString &workingFolder);
 
-// The working folder the launcher starts the exercise in: the user's own
-// when its library holds a picture, else the installed one.
-QString chooseWorkingFolder(const QString &userFolder, const QString &installedFolder);
+// The working folder the launcher starts the exercise in: the folder it was
+// started in when that holds a library (even an empty or a broken one: the
+// exercise then says what is wrong with it, as it always has); else the
+// user's own when its library holds a picture; else the installed one.
+// `currentFolder` may be empty (a working folder that no longer exists).
+QString chooseWorkingFolder(const QString &currentFolder, const QString &userFolder, const QString &installedFolder);
 
 }  // namespace zd

@@ -4,18 +4,19 @@
 #   tools/deb.sh [BUILD_DIR]      (default: build-deb beside this folder)
 #
 # Configures a build folder of its own for the prefix /usr (Release, no
-# tests), builds the program, and packs it with CPack's DEB generator: the
-# package's dependencies come from dpkg-shlibdeps, its recommendations (the
-# fonts, the sound theme, xdg-utils) from the top-level CMakeLists.txt. The
-# path of the .deb is the last line printed.
+# tests), builds the programs (the launcher "zdaniomat", the exercise it
+# starts, and the exercise editor), and packs them with CPack's DEB
+# generator: the package's dependencies come from dpkg-shlibdeps, its
+# recommendations (the fonts, the sound theme, xdg-utils, espeak-ng) from the
+# top-level CMakeLists.txt. The path of the .deb is the last line printed.
 #
-# The program is built with Debian's hardening flags (dpkg-buildflags with
+# The programs are built with Debian's hardening flags (dpkg-buildflags with
 # every hardening feature, bind-now among them) and stripped as dh_strip
 # does (tools/strip-deb.sh). The package holds the copyright file and the
-# changelog (-DZD_DEB=ON) and the manual page.
+# changelog (-DZD_DEB=ON) and the manual pages.
 #
 # Needs cmake, the build's packages (tools/dev.sh installs them, scdoc for
-# the manual page among them), dpkg-shlibdeps and dpkg-buildflags (package
+# the manual pages among them), dpkg-shlibdeps and dpkg-buildflags (package
 # dpkg-dev). tests/install/test_deb.sh installs the
 # package, starts it the way the menu does, and removes it again.
 set -euo pipefail
@@ -37,7 +38,7 @@ ldflags=$(flags LDFLAGS)
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
     -DCMAKE_STRIP="$here/tools/strip-deb.sh" -DZD_DEB=ON >/dev/null
-cmake --build "$build" -j2 --target zdaniomat zd_manpage zd_changelog
+cmake --build "$build" -j2 --target zdaniomat-start zdaniomat zdaniomat-edytor zd_manpage zd_changelog
 rm -f -- "$build"/zdaniomat_*.deb
 (cd "$build" && cpack -G DEB)
 

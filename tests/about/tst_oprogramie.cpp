@@ -307,6 +307,19 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("<html")));
         QVERIFY(page.contains(QStringLiteral(".wav")));
     }
+
+    // The installed exercise lies in libexec/zdaniomat, not in bin: the
+    // guide of the same install is found from there too.
+    void theInstalledExerciseFindsTheGuide()
+    {
+        const QString exerciseDir = tmp.filePath(QStringLiteral("prefix/libexec/zdaniomat"));
+        const QString installed =
+            QDir::cleanPath(exerciseDir + QLatin1Char('/') + QLatin1String(zd::GuideFromExercisePath));
+        QVERIFY(QDir().mkpath(exerciseDir));
+        QVERIFY(QDir().mkpath(QFileInfo(installed).path()));
+        QVERIFY(QFile::copy(guide, installed));
+        QCOMPARE(zd::guidePath(exerciseDir), installed);
+    }
 };
 
 QTEST_MAIN(TestOprogramie)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the built program with DESTDIR into a temporary folder and checks
-# the tree a desktop sees: the binary, the bundled library (0644, the
-# same files as sample/Zasoby), the user guide where the about window looks
-# for it (with every page and picture it links to), the icons, the AppStream
-# description, and a desktop entry whose Exec= and Path= point into the
-# install, so that the menu starts the program in the folder holding
-# "Zasoby". Nothing else may be installed.
+# Installs the built programs with DESTDIR into a temporary folder and checks
+# the tree a desktop sees: the launcher "zdaniomat" in bin and the exercise
+# it starts in libexec/zdaniomat, the exercise editor, the bundled library
+# (0644, the same files as sample/Zasoby), the user guide where the about
+# window looks for it (with every page and picture it links to), the icons,
+# the AppStream description, and the desktop entries of the exercise and the
+# editor, whose Exec= names the installed commands, with no Path= (the
+# launcher chooses the exercise's folder). Nothing else may be installed.
 #
 # Done twice: for the configured prefix, and for another prefix given only at
 # install time (`cmake --install --prefix`), which the desktop entry must
@@ -22,6 +23,8 @@ scratch=${5:?scratch folder}
 validate=${6:-}
 
 app_id=pl.zdaniomat.Zdaniomat
+editor_id=pl.zdaniomat.Edytor
+sizes="16 24 32 48 64 128 256"
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -69,13 +72,18 @@ check_tree() { # check_tree PREFIX [--prefix]
     local expected=$scratch/expected actual=$scratch/actual
     {
         echo "bin/zdaniomat"
-        echo "share/applications/$app_id.desktop"
+        echo "bin/zdaniomat-edytor"
+        echo "libexec/zdaniomat/zdaniomat"
         echo "share/metainfo/$app_id.metainfo.xml"
-        echo "share/icons/hicolor/scalable/apps/$app_id.svg"
-        for size in 16 24 32 48 64 128 256; do
-            echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+        for id in "$app_id" "$editor_id"; do
+            echo "share/applications/$id.desktop"
+            echo "share/icons/hicolor/scalable/apps/$id.svg"
+            for size in $sizes; do
+                echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
+            done
         done
         echo "share/man/man1/zdaniomat.1.gz"
+        echo "share/man/man1/zdaniomat-edytor.1.gz"
         echo "share/zdaniomat/przewodnik.html"
         echo "share/zdaniomat/guide.html"
         (cd "$source/docs" && find obrazki -maxdepth 1 -type f -name '*.png') | sed 's|^|share/zdaniomat/|'
@@ -89,10 +97,23 @@ check_tree() { # check_tree PREFIX [--prefix]
         fail "the installed files differ from the expected ones (- missing, + extra)"
     fi
 
-    check "the binary is an executable" test -x "$top/bin/zdaniomat"
-    check "the manual page is roff of section 1, for this version" \
-        grep -qx "\.TH \"zdaniomat\" \"1\" \"[0-9-]*\" \"Zdaniomat $(sed -n 's/^set(ZD_VERSION \(.*\))$/\1/p' "$source/release.cmake")\"" \
-        <(gzip -dc -- "$top/share/man/man1/zdaniomat.1.gz")
+    local program page
+    for program in bin/zdaniomat bin/zdaniomat-edytor libexec/zdaniomat/zdaniomat; do
+        check "$program is an executable" test -x "$top/$program"
+    done
+    for page in zdaniomat zdaniomat-edytor; do
+        check "the manual page of $page is roff of section 1, for this version" \
+            grep -qx "\.TH \"$page\" \"1\" \"[0-9-]*\" \"Zdaniomat $(sed -n 's/^set(ZD_VERSION \(.*\))$/\1/p' "$source/release.cmake")\"" \
+            <(gzip -dc -- "$top/share/man/man1/$page.1.gz")
+    done
+    # The launcher finds the installed exercise and hands it its arguments:
+    # the exercise, not the launcher, is what knows Qt's -platform option
+    # and fails on a platform that does not exist.
+    local out
+    out=$(cd "$scratch" && ulimit -c 0 && env -u QT_QPA_PLATFORM HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" \
+        "$top/bin/zdaniomat" -platform zd-no-such-platform 2>&1)
+    check "the installed launcher starts the installed exercise" grep -q 'zd-no-such-platform' <<<"$out"
+    check "the installed launcher complains of nothing" test "${out#zdaniomat:}" = "$out"
 
     # The bundled library: the same files, writable by their owner alone.
     local bad=0 f
@@ -102,10 +123,11 @@ check_tree() { # check_tree PREFIX [--prefix]
     done < <(cd "$source/sample" && find Zasoby -type f)
     check "the bundled library is installed unchanged, writable by its owner alone" test "$bad" -eq 0
 
-    # The guide where the about window looks: ../share/zdaniomat from bin.
+    # The guide where the installed exercise's about window looks for it:
+    # share/zdaniomat, from the exercise's folder libexec/zdaniomat.
     check "the Polish guide lies where the about window looks for it" \
-        test -f "$top/bin/../share/zdaniomat/przewodnik.html"
-    local page target
+        test -f "$top/libexec/zdaniomat/../../share/zdaniomat/przewodnik.html"
+    local target
     for page in przewodnik.html guide.html; do
         bad=0
         [[ -f $top/share/zdaniomat/$page ]] || continue
@@ -122,29 +144,35 @@ check_tree() { # check_tree PREFIX [--prefix]
 
     # Icons of the sizes their folders say.
     bad=0
-    for size in 16 24 32 48 64 128 256; do
-        f=$top/share/icons/hicolor/${size}x${size}/apps/$app_id.png
-        [[ -f $f ]] || continue
-        [[ $(png_size "$f") == "${size}x${size}" ]] || { echo "   $f is $(png_size "$f")"; bad=1; }
+    local id
+    for id in "$app_id" "$editor_id"; do
+        for size in $sizes; do
+            f=$top/share/icons/hicolor/${size}x${size}/apps/$id.png
+            [[ -f $f ]] || continue
+            [[ $(png_size "$f") == "${size}x${size}" ]] || { echo "   $f is $(png_size "$f")"; bad=1; }
+        done
+        check "the scalable icon $id is an SVG" grep -q '<svg' "$top/share/icons/hicolor/scalable/apps/$id.svg"
     done
     check "each PNG icon has the size of its folder" test "$bad" -eq 0
-    check "the scalable icon is an SVG" grep -q '<svg' "$top/share/icons/hicolor/scalable/apps/$app_id.svg"
 
-    # The menu entry: the installed binary, started in the folder of "Zasoby".
-    local desktop=$top/share/applications/$app_id.desktop
-    if [[ -f $desktop ]]; then
-        local exec_line path_line icon
+    # The menu entries: the installed commands, in no folder of their own
+    # (a Path= would take the exercise away from the user's library).
+    local desktop command exec_line icon
+    for id in "$app_id:zdaniomat" "$editor_id:zdaniomat-edytor"; do
+        command=${id#*:}
+        id=${id%%:*}
+        desktop=$top/share/applications/$id.desktop
+        [[ -f $desktop ]] || continue
         exec_line=$(entry_value Exec "$desktop")
-        path_line=$(entry_value Path "$desktop")
         icon=$(entry_value Icon "$desktop")
-        check "Exec= is the installed binary ($exec_line)" test "$exec_line" = "$prefix/bin/zdaniomat"
-        check "Path= is the installed data folder ($path_line)" test "$path_line" = "$prefix/share/zdaniomat"
-        check "Path= holds the bundled library" test -f "$root$path_line/Zasoby/oklaski.wav"
-        check "Icon= names the installed icon ($icon)" test -f "$top/share/icons/hicolor/scalable/apps/$icon.svg"
+        check "$id: Exec= is the installed command ($exec_line)" test "$exec_line" = "$prefix/bin/$command"
+        check "$id: no Path=" test -z "$(entry_value Path "$desktop")"
+        check "$id: Icon= names its own installed icon ($icon)" test "$icon" = "$id" -a \
+            -f "$top/share/icons/hicolor/scalable/apps/$icon.svg"
         if [[ -n $validate ]]; then
-            check "the installed desktop entry validates" "$validate" "$desktop"
+            check "$id: the installed desktop entry validates" "$validate" "$desktop"
         fi
-    fi
+    done
     check "the AppStream description launches the installed desktop entry" \
         grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$top/share/metainfo/$app_id.metainfo.xml"
 }
