@@ -113,7 +113,8 @@ echo "   editor:   Exec=$editor_exec StartupWMClass=$editor_class"
 check "the exercise's menu entry starts the launcher" test "$exec_line" = /usr/bin/zdaniomat
 check "the exercise's menu entry sets no folder (the launcher chooses it)" \
     test -z "$(entry_value Path "$desktop")"
-check "the editor's menu entry starts the editor" test "$editor_exec" = /usr/bin/zdaniomat-edytor
+check "the editor's menu entry starts the editor, with any photos to add" \
+    test "$editor_exec" = "/usr/bin/zdaniomat-edytor %F"
 check "the exercise lies out of the command path" test -x /usr/libexec/zdaniomat/zdaniomat
 bundled=/usr/share/zdaniomat
 pictures=$(find "$bundled/Zasoby" -maxdepth 1 -iname '*.jpg' | wc -l)
@@ -295,7 +296,7 @@ start_exercise "started in $bundled, which holds Zasoby" "$bundled" "$pictures" 
 stop_program
 
 echo "== the editor, as its menu entry starts it"
-start_as_user "$home" "$editor_exec"
+start_as_user "$home" "${editor_exec% %F}"  # started from the menu: no photos
 wait_window --class "^$editor_class\$"
 if [[ -n $window ]]; then
     sleep 2

@@ -158,7 +158,8 @@ check_tree() { # check_tree PREFIX [--prefix]
     # The menu entries: the installed commands, in no folder of their own
     # (a Path= would take the exercise away from the user's library).
     local desktop command exec_line icon
-    for id in "$app_id:zdaniomat" "$editor_id:zdaniomat-edytor"; do
+    # (The editor takes photos to add: a file manager's "Open with".)
+    for id in "$app_id:zdaniomat" "$editor_id:zdaniomat-edytor %F"; do
         command=${id#*:}
         id=${id%%:*}
         desktop=$top/share/applications/$id.desktop
