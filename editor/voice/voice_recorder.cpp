@@ -3,6 +3,7 @@
 #include <QAudioSource>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@ namespace zd {
 namespace {
 
 constexpr int kLevelWindowMs = 50;
+constexpr int kSilentInputMs = 2000;  // an input that sends nothing this long has failed
 
 QString missingMicrophone()
 {
@@ -25,9 +27,20 @@ QString busyMicrophone()
 
 }  // namespace
 
-VoiceRecorder::VoiceRecorder(QObject *parent) : QObject(parent) {}
+VoiceRecorder::VoiceRecorder(QObject *parent) : QObject(parent), m_watchdog(new QTimer(this))
+{
+    m_watchdog->setInterval(kSilentInputMs / 4);
+    connect(m_watchdog, &QTimer::timeout, this, [this] {
+        readAvailable();  // what came while the window was busy is no silence
+        if (m_sinceData.hasExpired(kSilentInputMs))
+            fail(busyMicrophone());
+    });
+}
 
-VoiceRecorder::VoiceRecorder(const QAudioDevice &device, QObject *parent) : QObject(parent), m_device(device) {}
+VoiceRecorder::VoiceRecorder(const QAudioDevice &device, QObject *parent) : VoiceRecorder(parent)
+{
+    m_device = device;
+}
 
 VoiceRecorder::~VoiceRecorder()
 {
@@ -80,6 +93,8 @@ bool VoiceRecorder::start()
     }
     m_input = input;
     connect(m_input, &QIODevice::readyRead, this, &VoiceRecorder::readAvailable);
+    m_sinceData.start();
+    m_watchdog->start();
     emit levelChanged(0.0);
     return true;
 }
@@ -99,7 +114,10 @@ void VoiceRecorder::readAvailable()
 {
     if (!m_input)
         return;
-    QByteArray bytes = m_partialFrame + m_input->readAll();
+    const QByteArray read = m_input->readAll();
+    if (!read.isEmpty())
+        m_sinceData.start();
+    QByteArray bytes = m_partialFrame + read;
     const int frameBytes = m_format.bytesPerFrame();
     const qsizetype whole = bytes.size() - bytes.size() % frameBytes;
     m_partialFrame = bytes.mid(whole);
@@ -125,6 +143,7 @@ void VoiceRecorder::fail(const QString &message)
 
 void VoiceRecorder::close()
 {
+    m_watchdog->stop();
     if (!m_source)
         return;
     QAudioSource *source = m_source;

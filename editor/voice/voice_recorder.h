@@ -6,12 +6,14 @@
 
 #include <QAudioDevice>
 #include <QAudioFormat>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <optional>
 
 class QAudioSource;
 class QIODevice;
+class QTimer;
 
 namespace zd {
 
@@ -41,8 +43,9 @@ public:
 signals:
     // The peak of the last 50 ms, 0 … 1.
     void levelChanged(double level);
-    // The input is missing or failed; the message is for the user. A take
-    // that was recording ends and is lost.
+    // The input is missing or failed, or has sent nothing for two seconds
+    // (unplugged, say, which the audio server does not always report); the
+    // message is for the user. A take that was recording ends and is lost.
     void failed(const QString &message);
 
 private:
@@ -56,6 +59,8 @@ private:
     QAudioFormat m_format;
     QByteArray m_partialFrame;  // bytes of a frame not yet whole
     Take m_take;
+    QTimer *m_watchdog;
+    QElapsedTimer m_sinceData;
 };
 
 }  // namespace zd

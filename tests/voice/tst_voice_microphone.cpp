@@ -96,6 +96,7 @@ class TestVoiceMicrophone : public QObject {
 private slots:
     void microphoneIsTheDefaultInput();
     void recordedToneIsKeptTrimmed();
+    void stalledMicrophoneIsSaid();
 };
 
 void TestVoiceMicrophone::microphoneIsTheDefaultInput()
@@ -166,6 +167,36 @@ void TestVoiceMicrophone::recordedToneIsKeptTrimmed()
         const double level = rms(all.subspan(at, window), 1, 0) * std::sqrt(2.0) / kKeptPeak;
         QVERIFY2(level > 0.9 && level < 1.1, qPrintable(QStringLiteral("%1 at %2 ms").arg(level).arg(at * 1000 / heard.sampleRate)));
     }
+}
+
+// A microphone that stops sending sound while it records is said in the
+// dialog, and nothing is kept. (An input that goes away altogether is no
+// such case: the server moves its recording to the default input.)
+void TestVoiceMicrophone::stalledMicrophoneIsSaid()
+{
+    const QByteArray name = "zd_wstrzymany";
+    const std::optional<QByteArray> module = remapMonitor(name);
+    QVERIFY(module);
+    QAudioDevice device;
+    QVERIFY(QTest::qWaitFor([&] {
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        const auto found = std::find_if(inputs.begin(), inputs.end(), [&](const QAudioDevice &d) { return d.id() == name; });
+        device = found == inputs.end() ? QAudioDevice() : *found;
+        return !device.isNull();
+    }, 5000));
+
+    RecordDialog dialog(QStringLiteral("Ala ma kota"));
+    dialog.setRecorder(new VoiceRecorder(device));
+    dialog.show();
+    press(dialog, "BNagraj");
+    QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Zatrzymaj"));
+    QTest::qWait(300);
+    QVERIFY(run(QStringLiteral("pactl"), {QStringLiteral("suspend-source"), QString::fromUtf8(name), QStringLiteral("1")}));
+    QTRY_VERIFY2_WITH_TIMEOUT(message(dialog).startsWith(QStringLiteral("Mikrofon jest zajęty lub niedostępny")),
+                              qPrintable(message(dialog)), 5000);
+    QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Nagraj"));
+    QVERIFY(!button(dialog, "BZachowaj")->isEnabled());
+    QVERIFY(run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromUtf8(module->trimmed())}));
 }
 
 int main(int argc, char **argv)
