@@ -19,6 +19,9 @@ fi
 # Ustawienia głosu dla małego dziecka: polski głos espeak-ng, wolniej niż
 # zwykle (tempo 175 słów na minutę), odrobinę wyżej i z krótką przerwą
 # między słowami, żeby dało się je rozróżnić.
+# Te cztery wiersze czyta też budowanie edytora ćwiczeń (editor/voice/
+# CMakeLists.txt), żeby jego "Głos komputera" mówił tak samo: zostaw je
+# w postaci NAZWA=wartość, każdy w osobnym wierszu.
 ZD_GLOS="pl"
 ZD_TEMPO=125     # słów na minutę
 ZD_WYSOKOSC=62   # 0 … 99, domyślnie 50

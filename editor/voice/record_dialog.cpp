@@ -1,0 +1,163 @@
+#include "record_dialog.h"
+
+#include "computer_voice.h"
+#include "qt_audio_voice.h"
+#include "voice_recorder.h"
+
+#include "ui_record_dialog.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace zd {
+
+RecordDialog::RecordDialog(const QString &sentence, QWidget *parent)
+    : QDialog(parent),
+      ui(std::make_unique<Ui::RecordDialog>()),
+      m_sentence(sentence),
+      m_computerVoice(new ComputerVoice(this)),
+      m_computerVoiceInstalled(ComputerVoice::available())
+{
+    ui->setupUi(this);
+    ui->LZdanie->setText(sentence);
+    ui->BGlosKomputera->setToolTip(
+        m_computerVoiceInstalled
+            ? tr("Zdanie przeczyta komputer polskim głosem.")
+            : tr("Głos komputera wymaga programu espeak-ng. Zainstaluj go poleceniem: sudo apt install espeak-ng"));
+
+    connect(ui->BNagraj, &QPushButton::clicked, this, &RecordDialog::BNagrajClick);
+    connect(ui->BNagrajPonownie, &QPushButton::clicked, this, &RecordDialog::BNagrajPonownieClick);
+    connect(ui->BOdsluchaj, &QPushButton::clicked, this, &RecordDialog::BOdsluchajClick);
+    connect(ui->BGlosKomputera, &QPushButton::clicked, this, &RecordDialog::BGlosKomputeraClick);
+    connect(ui->BZachowaj, &QPushButton::clicked, this, &RecordDialog::BZachowajClick);
+    connect(ui->BAnuluj, &QPushButton::clicked, this, &RecordDialog::reject);
+
+    connect(m_computerVoice, &ComputerVoice::finished, this,
+            [this](const Take &take) { takeReady(take, tr("Zdanie przeczytał komputer")); });
+    connect(m_computerVoice, &ComputerVoice::failed, this, [this](const QString &message) {
+        showMessage(message);
+        updateButtons();
+    });
+
+    setRecorder(new VoiceRecorder);
+}
+
+RecordDialog::~RecordDialog() = default;
+
+void RecordDialog::setRecorder(VoiceRecorder *recorder)
+{
+    delete m_recorder;
+    m_recorder = recorder;
+    m_recorder->setParent(this);
+    connect(m_recorder, &VoiceRecorder::levelChanged, this,
+            [this](double level) { ui->PBPoziom->setValue(int(std::lround(level * ui->PBPoziom->maximum()))); });
+    connect(m_recorder, &VoiceRecorder::failed, this, [this](const QString &message) {
+        showMessage(message);
+        updateButtons();
+    });
+    updateButtons();
+}
+
+void RecordDialog::done(int result)
+{
+    if (m_recorder->isRecording())
+        m_recorder->stop();
+    m_computerVoice->cancel();
+    if (m_listening)
+        m_listening->stop();
+    updateButtons();
+    QDialog::done(result);
+}
+
+void RecordDialog::BNagrajClick()
+{
+    if (m_recorder->isRecording())
+        stopRecording();
+    else
+        startRecording();
+}
+
+void RecordDialog::BNagrajPonownieClick()
+{
+    startRecording();
+}
+
+void RecordDialog::BOdsluchajClick()
+{
+    if (m_take.isEmpty())
+        return;
+    if (!m_listening)
+        m_listening = std::make_unique<QtAudioVoice>();
+    m_listening->play(soundOfTake(m_take));
+}
+
+void RecordDialog::BGlosKomputeraClick()
+{
+    m_take = {};
+    if (m_listening)
+        m_listening->stop();
+    showMessage(tr("Komputer czyta zdanie…"));
+    m_computerVoice->speak(m_sentence);
+    updateButtons();
+}
+
+void RecordDialog::BZachowajClick()
+{
+    const QByteArray wav = encodeWav(m_take);
+    if (wav.isEmpty()) {
+        showMessage(tr("Nie ma czego zachować. Nagraj zdanie."));
+        return;
+    }
+    m_keptWav = wav;
+    accept();
+}
+
+void RecordDialog::startRecording()
+{
+    m_take = {};
+    if (m_listening)
+        m_listening->stop();
+    if (m_recorder->start())
+        showMessage(tr("Nagrywanie… Przeczytaj zdanie i naciśnij „Zatrzymaj”."));
+    updateButtons();
+}
+
+void RecordDialog::stopRecording()
+{
+    const Take take = treatTake(m_recorder->stop());
+    if (take.isEmpty()) {
+        showMessage(tr("W nagraniu nic nie słychać. Sprawdź mikrofon i nagraj jeszcze raz."));
+        updateButtons();
+        return;
+    }
+    takeReady(take, tr("Nagranie gotowe"));
+}
+
+void RecordDialog::takeReady(const Take &take, const QString &source)
+{
+    m_take = take;
+    const QString seconds = QLocale(QLocale::Polish).toString(double(take.durationMs()) / 1000.0, 'f', 1);
+    showMessage(tr("%1 (%2 s). Odsłuchaj je i zachowaj albo nagraj ponownie.").arg(source, seconds));
+    updateButtons();
+}
+
+void RecordDialog::showMessage(const QString &message)
+{
+    ui->LKomunikat->setText(message);
+}
+
+void RecordDialog::updateButtons()
+{
+    const bool recording = m_recorder->isRecording();
+    const bool busy = recording || m_computerVoice->isBusy();
+    const bool hasTake = !m_take.isEmpty();
+    ui->BNagraj->setText(recording ? tr("Zatrzymaj") : tr("Nagraj"));
+    ui->BNagraj->setEnabled(!m_computerVoice->isBusy());
+    ui->BNagrajPonownie->setEnabled(!busy && hasTake);
+    ui->BOdsluchaj->setEnabled(!busy && hasTake);
+    ui->BGlosKomputera->setEnabled(!busy && m_computerVoiceInstalled);
+    ui->BZachowaj->setEnabled(!busy && hasTake);
+}
+
+}  // namespace zd

@@ -1,0 +1,63 @@
+#pragma once
+// The dialog in which a parent or teacher records a picture's sentence:
+// from the microphone (with a level meter) or in the computer's voice,
+// listens to the take, and keeps it or records again.
+
+#include "voice_take.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class RecordDialog;
+}
+
+namespace zd {
+
+class ComputerVoice;
+class QtAudioVoice;
+class VoiceRecorder;
+
+class RecordDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit RecordDialog(const QString &sentence, QWidget *parent = nullptr);
+    ~RecordDialog() override;
+
+    // After "Zachowaj" (the dialog accepted): the kept take, trimmed and
+    // normalised, as a 16-bit mono WAV file. Empty otherwise.
+    QByteArray keptWav() const { return m_keptWav; }
+
+    // Records with this recorder from now on (an explicit input, say)
+    // instead of one on the default input. The dialog takes it over.
+    void setRecorder(VoiceRecorder *recorder);
+
+    // Ends a recording, the computer's reading and the listening.
+    void done(int result) override;
+
+private slots:
+    void BNagrajClick();
+    void BNagrajPonownieClick();
+    void BOdsluchajClick();
+    void BGlosKomputeraClick();
+    void BZachowajClick();
+
+private:
+    void startRecording();
+    void stopRecording();
+    void takeReady(const Take &take, const QString &source);
+    void showMessage(const QString &message);
+    void updateButtons();
+
+    std::unique_ptr<Ui::RecordDialog> ui;
+    QString m_sentence;
+    VoiceRecorder *m_recorder = nullptr;
+    ComputerVoice *m_computerVoice;
+    bool m_computerVoiceInstalled;
+    std::unique_ptr<QtAudioVoice> m_listening;  // opened at the first listening
+    Take m_take;                                // treated; empty when there is nothing to keep
+    QByteArray m_keptWav;
+};
+
+}  // namespace zd

@@ -1,0 +1,231 @@
+// The microphone end to end: in a private PulseAudio server (the sound
+// tests' fixture, see tests/sound/pulse_fixture.sh) what the null sink
+// plays is the default input; a known tone played into the sink is
+// recorded through the dialog, and the kept WAV must hold that tone,
+// trimmed.
+//
+// Qt Multimedia leaves a sink's monitor out of its inputs, so the input is
+// a source that only remaps the monitor to one channel: to Qt, a
+// microphone that hears the sink.
+//
+// Exit code 77 (a skip for CTest) when no server could be prepared.
+
+#include "record_dialog.h"
+#include "test_sounds.h"
+#include "voice_checks.h"
+#include "voice_recorder.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace zd;
+using namespace zd::test;
+
+namespace {
+
+const QByteArray kMicrophone = "zd_mikrofon";
+constexpr int kToneRate = 44100;
+constexpr double kToneHz = 660;
+constexpr int kToneMs = 1000;
+constexpr int kQuietMs = 500;  // before and after the tone in the played file
+
+// The tone's frequency by its zero crossings.
+double crossingHz(const Take &take)
+{
+    int crossings = 0;
+    for (std::size_t i = 1; i < take.samples.size(); ++i)
+        crossings += (take.samples[i - 1] < 0) != (take.samples[i] < 0);
+    return crossings / 2.0 / (double(take.samples.size()) / take.sampleRate);
+}
+
+// The samples of the take's loud part (a quarter of the peak or more).
+Take loudPart(const Take &take)
+{
+    const auto [before, after] = quietAtTheEnds(take, 0.25);
+    Take part{take.sampleRate, {}};
+    const auto from = take.samples.begin() + qsizetype(before * take.sampleRate / 1000);
+    const auto to = take.samples.end() - qsizetype(after * take.sampleRate / 1000);
+    part.samples.assign(from, std::max(from, to));
+    return part;
+}
+
+// The program's standard output, or nothing when it fails.
+std::optional<QByteArray> run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+// Loads a source that remaps the sink's monitor to one channel; pactl
+// answers with the module's number.
+std::optional<QByteArray> remapMonitor(const QByteArray &name)
+{
+    return run(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                                         QStringLiteral("master=zd_null.monitor"),
+                                         QStringLiteral("source_name=") + QString::fromUtf8(name),
+                                         QStringLiteral("channels=1"), QStringLiteral("channel_map=mono")});
+}
+
+// The microphone over the sink's monitor, made the default input (made
+// once a server: the fixture's server lives for all the tests that use it).
+bool prepareMicrophone()
+{
+    const std::optional<QByteArray> sources =
+        run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")});
+    if (!sources || (!sources->contains("\t" + kMicrophone + "\t") && !remapMonitor(kMicrophone)))
+        return false;
+    return run(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QString::fromUtf8(kMicrophone)})
+        .has_value();
+}
+
+}  // namespace
+
+class TestVoiceMicrophone : public QObject {
+    Q_OBJECT
+
+private slots:
+    void microphoneIsTheDefaultInput();
+    void recordedToneIsKeptTrimmed();
+    void stalledMicrophoneIsSaid();
+};
+
+void TestVoiceMicrophone::microphoneIsTheDefaultInput()
+{
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    QStringList ids;
+    for (const QAudioDevice &d : inputs)
+        ids << QString::fromUtf8(d.id());
+    QVERIFY2(ids.contains(QString::fromUtf8(kMicrophone)), qPrintable(ids.join(QStringLiteral(", "))));
+    QCOMPARE(QMediaDevices::defaultAudioInput().id(), kMicrophone);
+}
+
+void TestVoiceMicrophone::recordedToneIsKeptTrimmed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("ton.wav"));
+    std::vector<qint16> played(std::size_t(kToneRate * kQuietMs / 1000), 0);
+    const auto body = tone(kToneHz, kToneRate, 1, kToneRate * kToneMs / 1000, 0.5);
+    played.insert(played.end(), body.begin(), body.end());
+    played.resize(played.size() + std::size_t(kToneRate * kQuietMs / 1000), 0);
+    QVERIFY(writeSoundFile(file, played, kToneRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+
+    RecordDialog dialog(QStringLiteral("Ala ma kota"));
+    dialog.setRecorder(new VoiceRecorder(QMediaDevices::defaultAudioInput()));
+    dialog.show();
+    auto *meter = dialog.findChild<QProgressBar *>(QStringLiteral("PBPoziom"));
+    QVERIFY(meter);
+    int loudest = 0;
+    connect(meter, &QProgressBar::valueChanged, this, [&loudest](int v) { loudest = std::max(loudest, v); });
+
+    press(dialog, "BNagraj");
+    QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Zatrzymaj"));
+    QVERIFY(!button(dialog, "BZachowaj")->isEnabled());
+    QTest::qWait(300);
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {file});
+    QVERIFY(QTest::qWaitFor([&] { return player.state() == QProcess::NotRunning; }, 15000));
+    QCOMPARE(player.exitCode(), 0);
+    QTest::qWait(300);
+    press(dialog, "BNagraj");
+    QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Nagraj"));
+    QVERIFY2(button(dialog, "BZachowaj")->isEnabled(), qPrintable(message(dialog)));
+    QVERIFY2(loudest >= 35 && loudest <= 65, qPrintable(QString::number(loudest)));  // the tone is at half the full scale
+    QCOMPARE(meter->value(), 0);
+    press(dialog, "BZachowaj");
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    // Kept for a look or a listen after the test.
+    QFile out(QDir(qEnvironmentVariable("TEMP", QDir::tempPath())).filePath(QStringLiteral("zd_voice_take.wav")));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(dialog.keptWav());
+
+    const Take kept = keptTake(dialog.keptWav());
+    QVERIFY(!kept.isEmpty());
+    QVERIFY2(kept.sampleRate == 48000 || kept.sampleRate == 44100, qPrintable(QString::number(kept.sampleRate)));
+    QCOMPARE(peakOf(kept.samples), kKeptPeak);
+    const double expectedMs = kBreathBeforeMs + kToneMs + kBreathAfterMs;
+    QVERIFY2(std::abs(double(kept.durationMs()) - expectedMs) <= 40, qPrintable(QString::number(kept.durationMs())));
+    const Take heard = loudPart(kept);
+    QVERIFY2(std::abs(double(heard.durationMs()) - kToneMs) <= 40, qPrintable(QString::number(heard.durationMs())));
+    QCOMPARE(dominantOf(heard.samples, 1, heard.sampleRate, {440, 550, 660, 880, 1000}), kToneHz);
+    QVERIFY2(std::abs(crossingHz(heard) - kToneHz) <= 5, qPrintable(QString::number(crossingHz(heard))));
+    // Whole: no 10 ms of the tone lost or weakened on the way.
+    const std::size_t window = std::size_t(heard.sampleRate / 100);
+    const std::span<const qint16> all(heard.samples);
+    for (std::size_t at = 0; at + window <= all.size(); at += window) {
+        const double level = rms(all.subspan(at, window), 1, 0) * std::sqrt(2.0) / kKeptPeak;
+        QVERIFY2(level > 0.9 && level < 1.1, qPrintable(QStringLiteral("%1 at %2 ms").arg(level).arg(at * 1000 / heard.sampleRate)));
+    }
+}
+
+// A microphone that stops sending sound while it records is said in the
+// dialog, and nothing is kept. (An input that goes away altogether is no
+// such case: the server moves its recording to the default input.)
+void TestVoiceMicrophone::stalledMicrophoneIsSaid()
+{
+    const QByteArray name = "zd_wstrzymany";
+    const std::optional<QByteArray> module = remapMonitor(name);
+    QVERIFY(module);
+    QAudioDevice device;
+    QVERIFY(QTest::qWaitFor([&] {
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        const auto found = std::find_if(inputs.begin(), inputs.end(), [&](const QAudioDevice &d) { return d.id() == name; });
+        device = found == inputs.end() ? QAudioDevice() : *found;
+        return !device.isNull();
+    }, 5000));
+
+    RecordDialog dialog(QStringLiteral("Ala ma kota"));
+    dialog.setRecorder(new VoiceRecorder(device));
+    dialog.show();
+    press(dialog, "BNagraj");
+    QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Zatrzymaj"));
+    QTest::qWait(300);
+    QVERIFY(run(QStringLiteral("pactl"), {QStringLiteral("suspend-source"), QString::fromUtf8(name), QStringLiteral("1")}));
+    QTRY_VERIFY2_WITH_TIMEOUT(message(dialog).startsWith(QStringLiteral("Mikrofon jest zajęty lub niedostępny")),
+                              qPrintable(message(dialog)), 5000);
+    QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Nagraj"));
+    QVERIFY(!button(dialog, "BZachowaj")->isEnabled());
+    QVERIFY(run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromUtf8(module->trimmed())}));
+}
+
+int main(int argc, char **argv)
+{
+    // The fixture's state file says where the private server runs:
+    // "dir=<its XDG_RUNTIME_DIR>", or why there is none.
+    QFile state(qEnvironmentVariable("ZD_PULSE_STATE"));
+    const QString line = state.open(QIODevice::ReadOnly) ? QString::fromUtf8(state.readAll()).trimmed() : QString();
+    if (!line.startsWith(QLatin1String("dir="))) {
+        std::fprintf(stderr, "SKIP: no private sound server (run through ctest): %s\n", qPrintable(line));
+        return 77;
+    }
+    const QByteArray runtimeDir = QFile::encodeName(line.mid(4));
+    qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    qputenv("PULSE_SERVER", "unix:" + runtimeDir + "/pulse/native");
+    qunsetenv("PULSE_SINK");
+    qunsetenv("PULSE_SOURCE");
+    if (!prepareMicrophone()) {
+        std::fprintf(stderr, "pactl could not make %s the default input\n", kMicrophone.constData());
+        return 1;
+    }
+    if (!run(QStringLiteral("paplay"), {QStringLiteral("--version")})) {
+        std::fprintf(stderr, "SKIP: paplay is not installed (Debian package pulseaudio-utils)\n");
+        return 77;
+    }
+
+    QApplication app(argc, argv);
+    TestVoiceMicrophone test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_voice_microphone.moc"
