@@ -3,6 +3,7 @@
 #include "library.h"
 #include "obrazek.h"
 #include "places.h"
+#include "record_dialog.h"
 #include "sentence_dialog.h"
 #include "ui_editor_window.h"
 
@@ -48,6 +49,18 @@ QString photoFilter()
 
 const QSize ThumbnailSize(200, 150);
 
+// A folder as the user knows it: the home folder written as "~".
+QString shownFolder(const QString &folder)
+{
+    const QString home = QDir::homePath();
+    const QString path = QDir::cleanPath(folder);
+#ifdef Q_OS_UNIX
+    if (path == home || path.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(home.size());
+#endif
+    return QDir::toNativeSeparators(path);
+}
+
 // A round badge in a corner of a thumbnail.
 void drawBadge(QPainter &painter, const QRect &where, const QColor &colour, const QString &sign)
 {
@@ -88,9 +101,10 @@ bool EditorDesk::start(const QString &program, const QString &workingFolder)
     return QProcess::startDetached(program, {}, workingFolder);
 }
 
-QByteArray EditorDesk::record(QWidget *, const QString &)
+QByteArray EditorDesk::record(QWidget *parent, const QString &sentence)
 {
-    return {};
+    RecordDialog dialog(sentence, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.keptWav() : QByteArray();
 }
 
 EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget *parent)
@@ -114,6 +128,7 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     connect(ui->ListaObrazkow, &QListWidget::itemSelectionChanged, this, &EditorWindow::ListaObrazkowSelectionChange);
     connect(ui->ListaObrazkow, &QListWidget::itemActivated, this, &EditorWindow::BZmienClick);
     connect(m_library, &ExerciseLibrary::changed, this, &EditorWindow::showLibrary);
+    ui->ListaObrazkow->setFocus();
     ui->BCwicz->setEnabled(!m_places.exerciseProgram.isEmpty());
     if (m_places.exerciseProgram.isEmpty())
         ui->BCwicz->setToolTip(QStringLiteral("Nie znaleziono programu z ćwiczeniem."));
@@ -253,7 +268,12 @@ QIcon EditorWindow::iconFor(const LibraryPicture &picture)
     else
         drawBadge(painter, corner, QColor(0x9e, 0x9e, 0x9e), QStringLiteral("–"));
     painter.end();
-    return QIcon(QPixmap::fromImage(image));
+    // The same picture when chosen: the list's frame shows the choice.
+    QIcon icon;
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 void EditorWindow::showLibrary()
@@ -274,9 +294,10 @@ void EditorWindow::showLibrary()
             item->setForeground(QColor(0xa0, 0x10, 0x10));
         ui->ListaObrazkow->addItem(item);
     }
-    selectPicture(selected);
+    // Something is always chosen, so that the keys act at once.
+    selectPicture(selected.isEmpty() && !pictures.isEmpty() ? pictures.first().fileName : selected);
 
-    const QString folder = QDir::toNativeSeparators(m_library->folder());
+    const QString folder = m_library->folder().isEmpty() ? QString() : shownFolder(m_library->folder());
     if (folder.isEmpty()) {
         ui->LBiblioteka->setText(QStringLiteral("Nie otwarto żadnej biblioteki."));
     } else {

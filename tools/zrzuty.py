@@ -51,6 +51,9 @@ BUTTONS = {              # centres of the buttons
 # The settings window's controls (centres, window pixels).
 SETTINGS_MINUS = (347 + 8, 265 + 8)
 SETTINGS_OK = (36 + 55, 437 + 26)
+# The editor's "Nagraj głos…" button (window pixels, at the window's
+# designed size).
+EDITOR_RECORD = (268, 637)
 # The about window's OK button.
 ABOUT_OK = (276 + 55, 466 + 14)
 
@@ -249,6 +252,30 @@ class Session:
             log('saved', dest)
         return path
 
+    def capture_from_screen(self, title, name):
+        """The window of that title cut from the whole screen: a dialog over
+        its parent, taken by itself, may come out as its parent's frame.
+        Qt may replace a new dialog's window just after showing it, so the
+        window is looked up again until it holds still."""
+        for _ in range(20):
+            wid = self.window(title)
+            found = subprocess.run(['xwininfo', '-id', wid], env=self.env, capture_output=True, text=True)
+            if found.returncode == 0 and 'IsViewable' in found.stdout:
+                info = found.stdout
+                break
+            time.sleep(0.3)
+        else:
+            raise Failure('the window %r does not hold still' % title)
+        geometry = next(line.split()[-1] for line in info.splitlines() if line.strip().startswith('-geometry'))
+        size, x, y = geometry.replace('-', '+').split('+')[:3]
+        self.shot_no += 1
+        path = os.path.join(self.tmp, '%02d.png' % self.shot_no)
+        subprocess.run(['import', '-window', 'root', '-crop', '%s+%s+%s' % (size, x, y), '+repage', path],
+                       env=self.env, check=True)
+        dest = os.path.join(self.out_dir, name)
+        subprocess.run(['convert', path, '-strip', '-define', 'png:exclude-chunks=date,time', dest], check=True)
+        log('saved', dest)
+
     def layout(self, img):
         """Where the central area starts: found from the strip's top-left corner."""
         best = None
@@ -376,7 +403,7 @@ class Session:
         self.app.terminate()
         self.app.wait(5)
         home = os.path.join(self.tmp, 'edytor')
-        data = os.path.join(home, 'dane')
+        data = os.path.join(home, '.local', 'share')
         library = os.path.join(data, 'zdaniomat', 'Zasoby')
         os.makedirs(library)
         sample = os.path.join(self.library_parent, 'Zasoby')
@@ -396,7 +423,7 @@ class Session:
         shutil.copy(os.path.join(sample, 'Jabłko jest czerwone i słodkie.jpg'), photo)
 
         env = dict(self.env)
-        env.update({'XDG_DATA_HOME': data, 'XDG_CONFIG_HOME': os.path.join(home, 'ustawienia')})
+        env.update({'HOME': home, 'XDG_DATA_HOME': data, 'XDG_CONFIG_HOME': os.path.join(home, '.config')})
         self.app = subprocess.Popen([self.editor, photo], env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
         log('editor started on', library)
 
@@ -412,13 +439,13 @@ class Session:
         time.sleep(1.0)
         self.capture(main, 'edytor.png')
 
-        # The new photo is selected: record its sentence.
-        self.xdotool('key', '--window', main, 'alt+n')
-        recorder = self.window('^Nagraj zdanie')
-        time.sleep(1.0)
-        self.capture(recorder, 'edytor_nagrywanie.png')
-        self.xdotool('key', '--window', recorder, 'Escape')
-        self.gone(recorder)
+        # The new photo is selected: record its sentence. The button is
+        # clicked: after typing Polish letters, xdotool's borrowed key codes
+        # can turn a later key into another.
+        self.click(main, *EDITOR_RECORD)
+        self.window('^Nagranie zdania')
+        time.sleep(1.5)
+        self.capture_from_screen('^Nagranie zdania', 'edytor_nagrywanie.png')
 
     def solve(self, main, origin):
         ox, oy = origin
