@@ -1,8 +1,9 @@
 // The microphone end to end: in a private PulseAudio server (the sound
 // tests' fixture, see tests/sound/pulse_fixture.sh) what the null sink
 // plays is the default input; a known tone played into the sink is
-// recorded through the dialog, and the kept WAV must hold that tone,
-// trimmed.
+// recorded through the editor ("Nagraj głos…" and its record dialog), the
+// take is listened to in the dialog and heard on the sink, and the
+// recording the editor saves must hold that tone, trimmed.
 //
 // Qt Multimedia leaves a sink's monitor out of its inputs, so the input is
 // a source that only remaps the monitor to one channel: to Qt, a
@@ -10,6 +11,8 @@
 //
 // Exit code 77 (a skip for CTest) when no server could be prepared.
 
+#include "editor_window.h"
+#include "library.h"
 #include "record_dialog.h"
 #include "test_sounds.h"
 #include "voice_checks.h"
@@ -22,6 +25,9 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstring>
 
 #include <cstdio>
 
@@ -55,6 +61,34 @@ Take loudPart(const Take &take)
     part.samples.assign(from, std::max(from, to));
     return part;
 }
+
+// Where the fixture's recording of the sink's monitor is written (signed
+// 16-bit mono at 44.1 kHz), and how much of it there is so far.
+QString g_monitorPath;
+qint64 monitorSize()
+{
+    return QFileInfo(g_monitorPath).size();
+}
+
+// The monitor's recording from byte `from` on.
+Take monitorFrom(qint64 from)
+{
+    QFile file(g_monitorPath);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from & ~qint64(1)))
+        return {};
+    const QByteArray bytes = file.readAll();
+    Take take{44100, std::vector<qint16>(std::size_t(bytes.size() / 2))};
+    std::memcpy(take.samples.data(), bytes.constData(), take.samples.size() * 2);
+    return take;
+}
+
+// A desk that answers yes and shows nothing; recording is the editor's own.
+class QuietDesk : public EditorDesk {
+public:
+    QStringList messages;
+    bool ask(QWidget *, const QString &) override { return true; }
+    void tell(QWidget *, const QString &message) override { messages.append(message); }
+};
 
 // The program's standard output, or nothing when it fails.
 std::optional<QByteArray> run(const QString &program, const QStringList &args)
@@ -120,37 +154,75 @@ void TestVoiceMicrophone::recordedToneIsKeptTrimmed()
     played.resize(played.size() + std::size_t(kToneRate * kQuietMs / 1000), 0);
     QVERIFY(writeSoundFile(file, played, kToneRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
 
-    RecordDialog dialog(QStringLiteral("Ala ma kota"));
-    dialog.setRecorder(new VoiceRecorder(QMediaDevices::defaultAudioInput()));
-    dialog.show();
-    auto *meter = dialog.findChild<QProgressBar *>(QStringLiteral("PBPoziom"));
-    QVERIFY(meter);
-    int loudest = 0;
-    connect(meter, &QProgressBar::valueChanged, this, [&loudest](int v) { loudest = std::max(loudest, v); });
+    // The editor on a library of one picture without a recording.
+    const QString library = dir.filePath(QStringLiteral("Zasoby"));
+    QVERIFY(QDir().mkpath(library));
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(library + QStringLiteral("/Ala ma kota.jpg")));
+    QuietDesk desk;
+    EditorWindow editor(EditorPlaces{}, &desk);
+    editor.openLibrary(library);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.selectPicture(QStringLiteral("Ala ma kota.jpg"));
 
-    press(dialog, "BNagraj");
-    QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Zatrzymaj"));
-    QVERIFY(!button(dialog, "BZachowaj")->isEnabled());
-    QTest::qWait(300);
-    QProcess player;
-    player.start(QStringLiteral("paplay"), {file});
-    QVERIFY(QTest::qWaitFor([&] { return player.state() == QProcess::NotRunning; }, 15000));
-    QCOMPARE(player.exitCode(), 0);
-    QTest::qWait(300);
-    press(dialog, "BNagraj");
-    QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Nagraj"));
-    QVERIFY2(button(dialog, "BZachowaj")->isEnabled(), qPrintable(message(dialog)));
+    // What happens in the record dialog, which waits in its own event loop:
+    // record the tone, listen to the take, keep it.
+    bool recorded = false;
+    int loudest = 0;
+    int meterAfter = -1;
+    QString said;
+    Take heardBack;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<RecordDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+            return;
+        auto *meter = dialog->findChild<QProgressBar *>(QStringLiteral("PBPoziom"));
+        connect(meter, &QProgressBar::valueChanged, this, [&loudest](int v) { loudest = std::max(loudest, v); });
+        press(*dialog, "BNagraj");
+        QTest::qWait(300);
+        QProcess player;
+        player.start(QStringLiteral("paplay"), {file});
+        if (!QTest::qWaitFor([&] { return player.state() == QProcess::NotRunning; }, 15000))
+            said = QStringLiteral("paplay did not end");
+        QTest::qWait(300);
+        press(*dialog, "BNagraj");
+        meterAfter = meter->value();
+        said += message(*dialog);
+        recorded = button(*dialog, "BZachowaj")->isEnabled();
+        // Listening: the take plays on the sink, whose monitor is recorded.
+        const qint64 before = monitorSize();
+        press(*dialog, "BOdsluchaj");
+        QTest::qWait(2000);
+        heardBack = monitorFrom(before);
+        press(*dialog, recorded ? "BZachowaj" : "BAnuluj");
+    });
+    QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("BNagraj")), Qt::LeftButton);
+
+    QVERIFY2(recorded, qPrintable(said));
     QVERIFY2(loudest >= 35 && loudest <= 65, qPrintable(QString::number(loudest)));  // the tone is at half the full scale
-    QCOMPARE(meter->value(), 0);
-    press(dialog, "BZachowaj");
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(meterAfter, 0);
+    QVERIFY(desk.messages.isEmpty());
+    // Heard back as it was kept: the tone, at the kept level (-1 dBFS).
+    const Take heardTone = loudPart(heardBack);
+    QVERIFY2(std::abs(double(heardTone.durationMs()) - kToneMs) <= 60, qPrintable(QString::number(heardTone.durationMs())));
+    QVERIFY2(std::abs(crossingHz(heardTone) - kToneHz) <= 5, qPrintable(QString::number(crossingHz(heardTone))));
+    QVERIFY2(peakOf(heardTone.samples) > kKeptPeak * 0.9, qPrintable(QString::number(peakOf(heardTone.samples))));
+
+    // Saved by the editor under the picture's name.
+    const LibraryPicture *saved = editor.library().picture(QStringLiteral("Ala ma kota.jpg"));
+    QVERIFY(saved && saved->hasRecording);
+    QFile wav(library + QStringLiteral("/Ala ma kota.wav"));
+    QVERIFY(wav.open(QIODevice::ReadOnly));
+    const QByteArray keptWav = wav.readAll();
 
     // Kept for a look or a listen after the test.
     QFile out(QDir(qEnvironmentVariable("TEMP", QDir::tempPath())).filePath(QStringLiteral("zd_voice_take.wav")));
     if (out.open(QIODevice::WriteOnly))
-        out.write(dialog.keptWav());
+        out.write(keptWav);
 
-    const Take kept = keptTake(dialog.keptWav());
+    const Take kept = keptTake(keptWav);
     QVERIFY(!kept.isEmpty());
     QVERIFY2(kept.sampleRate == 48000 || kept.sampleRate == 44100, qPrintable(QString::number(kept.sampleRate)));
     QCOMPARE(peakOf(kept.samples), kKeptPeak);
@@ -211,6 +283,7 @@ int main(int argc, char **argv)
     }
     const QByteArray runtimeDir = QFile::encodeName(line.mid(4));
     qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    g_monitorPath = QFile::decodeName(runtimeDir) + QStringLiteral("/monitor.raw");
     qputenv("PULSE_SERVER", "unix:" + runtimeDir + "/pulse/native");
     qunsetenv("PULSE_SINK");
     qunsetenv("PULSE_SOURCE");
