@@ -74,7 +74,17 @@ QString verdictText(const LibraryPicture &picture)
     return {};
 }
 
-ExerciseLibrary::ExerciseLibrary(QObject *parent) : QObject(parent), m_writer(std::make_unique<FileWriter>()) {}
+ExerciseLibrary::ExerciseLibrary(QObject *parent)
+    : QObject(parent),
+      m_writer(std::make_unique<FileWriter>()),
+      m_watcher(new QFileSystemWatcher(this)),
+      m_relist(new QTimer(this))
+{
+    m_relist->setSingleShot(true);
+    m_relist->setInterval(300);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_relist, qOverload<>(&QTimer::start));
+    connect(m_relist, &QTimer::timeout, this, &ExerciseLibrary::refresh);
+}
 
 ExerciseLibrary::~ExerciseLibrary() = default;
 
@@ -85,7 +95,11 @@ void ExerciseLibrary::setWriter(std::unique_ptr<FileWriter> writer)
 
 void ExerciseLibrary::open(const QString &folder)
 {
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
     m_folder = folder;
+    if (QFileInfo(folder).isDir())
+        m_watcher->addPath(folder);
     refresh();
 }
 

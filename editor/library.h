@@ -7,9 +7,11 @@
 #include "file_writer.h"
 #include "nowa_nazwa.h"
 
+#include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -93,6 +95,11 @@ private:
     QString m_folder;
     QList<LibraryPicture> m_pictures;
     std::unique_ptr<FileWriter> m_writer;
+    // Files added, renamed or removed by someone else (a file manager)
+    // show too: the folder is watched, and listed again shortly after a
+    // change, once for a burst of them.
+    QFileSystemWatcher *m_watcher;
+    QTimer *m_relist;
 };
 
 // Why a typed sentence cannot name a picture, in a short Polish sentence;

@@ -63,6 +63,8 @@ void SentenceDialog::EZdanieChange(const QString &text)
     const SentenceCheck check = checkNewSentence(sentence);
     const bool good = check.fault == SentenceFault::None;
     ui->LProblem->setText(sentenceFaultText(check));
+    // Nothing typed yet is no fault: the hint is not shown in red.
+    ui->LProblem->setStyleSheet(check.fault == SentenceFault::Empty ? QString() : QStringLiteral("color: #b00020;"));
     ui->LPodglad->setText(good ? QStringLiteral("<b>Wyrazy do ułożenia:</b> ") + previewHtml(sentence) : QString());
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(good);
 }

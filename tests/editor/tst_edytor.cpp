@@ -385,6 +385,15 @@ private slots:
         QVERIFY(itemOf(QStringLiteral("Pies.jpg"))->text().contains(QStringLiteral("z nagraniem")));
     }
 
+    void filesAddedBySomeoneElseShowToo()
+    {
+        QVERIFY(filesIn(library).isEmpty());
+        writeFile(library + QStringLiteral("/Pies.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        QTRY_VERIFY(itemOf(QStringLiteral("Pies.jpg")));
+        QVERIFY(QFile::remove(library + QStringLiteral("/Pies.jpg")));
+        QTRY_VERIFY(!itemOf(QStringLiteral("Pies.jpg")));
+    }
+
     void practiseStartsTheExerciseWhereItFindsTheLibraryAsZasoby()
     {
         writeFile(library + QStringLiteral("/Pies.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
