@@ -1,5 +1,7 @@
 #include "wav.h"
 
+#include "sndfile_memory.h"
+
 #include <QFile>
 
 #include <sndfile.h>
@@ -80,45 +82,6 @@ std::optional<Sound> readAll(SNDFILE *file, const SF_INFO &info, const QString &
     return sound;
 }
 
-// libsndfile's virtual I/O over a byte array in memory.
-struct MemoryReader {
-    const QByteArray *bytes;
-    sf_count_t pos = 0;
-
-    static sf_count_t length(void *user) { return self(user)->bytes->size(); }
-    static sf_count_t seek(sf_count_t offset, int whence, void *user)
-    {
-        MemoryReader *r = self(user);
-        sf_count_t base = 0;
-        switch (whence) {
-        case SEEK_SET: base = 0; break;
-        case SEEK_CUR: base = r->pos; break;
-        case SEEK_END: base = r->bytes->size(); break;
-        default: return -1;
-        }
-        const sf_count_t target = base + offset;
-        if (target < 0)
-            return -1;
-        r->pos = target;  // past the end is allowed; reads there give nothing
-        return r->pos;
-    }
-    static sf_count_t read(void *ptr, sf_count_t count, void *user)
-    {
-        MemoryReader *r = self(user);
-        const sf_count_t size = r->bytes->size();
-        if (count <= 0 || r->pos >= size)
-            return 0;
-        const sf_count_t n = std::min(count, size - r->pos);
-        std::memcpy(ptr, r->bytes->constData() + r->pos, size_t(n));
-        r->pos += n;
-        return n;
-    }
-    static sf_count_t write(const void *, sf_count_t, void *) { return 0; }
-    static sf_count_t tell(void *user) { return self(user)->pos; }
-
-    static MemoryReader *self(void *user) { return static_cast<MemoryReader *>(user); }
-};
-
 }  // namespace
 
 std::optional<Sound> loadSound(const QString &path)
@@ -139,15 +102,9 @@ std::optional<Sound> loadSoundFromMemory(const QByteArray &bytes, const QString 
 {
     if (bytes.isEmpty())
         return std::nullopt;
-    MemoryReader reader{&bytes};
-    SF_VIRTUAL_IO io{};
-    io.get_filelen = &MemoryReader::length;
-    io.seek = &MemoryReader::seek;
-    io.read = &MemoryReader::read;
-    io.write = &MemoryReader::write;
-    io.tell = &MemoryReader::tell;
+    SndfileMemory memory{bytes};  // shares the bytes, copies nothing
     SF_INFO info{};
-    SndfilePtr file(sf_open_virtual(&io, SFM_READ, &info, &reader));
+    SndfilePtr file(memory.open(SFM_READ, &info));
     if (!file)
         return std::nullopt;
     return readAll(file.get(), info, name);

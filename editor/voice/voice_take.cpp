@@ -1,6 +1,6 @@
 #include "voice_take.h"
 
-#include <sndfile.h>
+#include "sndfile_memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,44 +20,6 @@ int levelOf(double dbfs)
 {
     return int(std::lround(32767.0 * std::pow(10.0, dbfs / 20.0)));
 }
-
-// libsndfile's virtual I/O writing into a byte array.
-struct MemoryWriter {
-    QByteArray bytes;
-    sf_count_t pos = 0;
-
-    static MemoryWriter *self(void *user) { return static_cast<MemoryWriter *>(user); }
-    static sf_count_t length(void *user) { return self(user)->bytes.size(); }
-    static sf_count_t seek(sf_count_t offset, int whence, void *user)
-    {
-        MemoryWriter *w = self(user);
-        const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? w->pos : w->bytes.size();
-        if (base + offset < 0)
-            return -1;
-        w->pos = base + offset;
-        return w->pos;
-    }
-    static sf_count_t read(void *ptr, sf_count_t count, void *user)
-    {
-        MemoryWriter *w = self(user);
-        const sf_count_t n = std::clamp<sf_count_t>(w->bytes.size() - w->pos, 0, std::max<sf_count_t>(count, 0));
-        std::memcpy(ptr, w->bytes.constData() + w->pos, size_t(n));
-        w->pos += n;
-        return n;
-    }
-    static sf_count_t write(const void *ptr, sf_count_t count, void *user)
-    {
-        MemoryWriter *w = self(user);
-        if (count <= 0)
-            return 0;
-        if (w->pos + count > w->bytes.size())
-            w->bytes.resize(qsizetype(w->pos + count), '\0');
-        std::memcpy(w->bytes.data() + w->pos, ptr, size_t(count));
-        w->pos += count;
-        return count;
-    }
-    static sf_count_t tell(void *user) { return self(user)->pos; }
-};
 
 }  // namespace
 
@@ -132,14 +94,12 @@ QByteArray encodeWav(const Take &take)
 {
     if (take.isEmpty() || take.sampleRate <= 0)
         return {};
-    MemoryWriter writer;
-    SF_VIRTUAL_IO io{&MemoryWriter::length, &MemoryWriter::seek, &MemoryWriter::read, &MemoryWriter::write,
-                     &MemoryWriter::tell};
+    SndfileMemory memory;
     SF_INFO info{};
     info.samplerate = take.sampleRate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *file = sf_open_virtual(&io, SFM_WRITE, &info, &writer);
+    SNDFILE *file = memory.open(SFM_WRITE, &info);
     if (!file)
         return {};
     const auto frames = sf_count_t(take.samples.size());
@@ -147,7 +107,7 @@ QByteArray encodeWav(const Take &take)
     // The header learns the length only when the file is closed.
     if (sf_close(file) != 0 || !written)
         return {};
-    return writer.bytes;
+    return memory.bytes;
 }
 
 Take takeFromSound(const Sound &sound)

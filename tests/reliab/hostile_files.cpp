@@ -1,5 +1,7 @@
 #include "hostile_files.h"
 
+#include "sndfile_memory.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -62,39 +64,6 @@ void putLE16(QByteArray &b, qsizetype at, quint16 v)
     b[at] = char(v & 0xFF);
     b[at + 1] = char(v >> 8);
 }
-
-// libsndfile's virtual I/O writing into a byte array.
-struct MemoryFile {
-    QByteArray bytes;
-    sf_count_t pos = 0;
-    static MemoryFile *self(void *u) { return static_cast<MemoryFile *>(u); }
-    static sf_count_t length(void *u) { return self(u)->bytes.size(); }
-    static sf_count_t seek(sf_count_t offset, int whence, void *u)
-    {
-        MemoryFile *m = self(u);
-        const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : m->bytes.size();
-        m->pos = std::max<sf_count_t>(0, base + offset);
-        return m->pos;
-    }
-    static sf_count_t read(void *ptr, sf_count_t count, void *u)
-    {
-        MemoryFile *m = self(u);
-        const sf_count_t n = std::clamp<sf_count_t>(m->bytes.size() - m->pos, 0, count);
-        std::memcpy(ptr, m->bytes.constData() + m->pos, size_t(n));
-        m->pos += n;
-        return n;
-    }
-    static sf_count_t write(const void *ptr, sf_count_t count, void *u)
-    {
-        MemoryFile *m = self(u);
-        if (m->pos + count > m->bytes.size())
-            m->bytes.resize(qsizetype(m->pos + count));
-        std::memcpy(m->bytes.data() + m->pos, ptr, size_t(count));
-        m->pos += count;
-        return count;
-    }
-    static sf_count_t tell(void *u) { return self(u)->pos; }
-};
 
 // Writes `seconds` of a tone into an opened sound file, a second at a time.
 bool writeTone(SNDFILE *f, int rate, int channels, double seconds, double freq)
@@ -236,14 +205,12 @@ QByteArray garbage(int size, quint32 seed)
 
 QByteArray wav(int sfFormat, int rate, int channels, double seconds, double freq)
 {
-    MemoryFile mem;
-    SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write,
-                     &MemoryFile::tell};
+    zd::SndfileMemory mem;
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
     info.format = sfFormat;
-    SNDFILE *f = sf_open_virtual(&io, SFM_WRITE, &info, &mem);
+    SNDFILE *f = mem.open(SFM_WRITE, &info);
     if (!f)
         return {};
     const bool ok = writeTone(f, rate, channels, seconds, freq);
