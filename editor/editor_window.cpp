@@ -5,6 +5,7 @@
 #include "places.h"
 #include "record_dialog.h"
 #include "sentence_dialog.h"
+#include "zdanie.h"
 #include "ui_editor_window.h"
 
 #include <QCryptographicHash>
@@ -122,6 +123,8 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     connect(ui->BNagraj, &QPushButton::clicked, this, &EditorWindow::BNagrajClick);
     connect(ui->BUsun, &QPushButton::clicked, this, &EditorWindow::BUsunClick);
     connect(ui->BCwicz, &QPushButton::clicked, this, &EditorWindow::BCwiczClick);
+    connect(ui->BDzwieki, &QPushButton::clicked, this, &EditorWindow::BDzwiekiClick);
+    connect(ui->BPopraw, &QPushButton::clicked, this, &EditorWindow::BPoprawClick);
     connect(ui->AOtworz, &QAction::triggered, this, &EditorWindow::AOtworzClick);
     connect(ui->AMoja, &QAction::triggered, this, &EditorWindow::AMojaClick);
     connect(ui->AZakoncz, &QAction::triggered, this, &QWidget::close);
@@ -207,6 +210,10 @@ QString statusLine(const LibraryPicture &picture)
         return QStringLiteral("⚠ za dużo wyrazów (%1)").arg(picture.words);
     case NameVerdict::Unsolvable:
         return QStringLiteral("⚠ nie da się ułożyć");
+    case NameVerdict::FeedbackSound:
+        return QStringLiteral("⚠ nazwa dźwięku biblioteki");
+    case NameVerdict::SpaceAtEnd:
+        return QStringLiteral("⚠ spacja na końcu nazwy");
     case NameVerdict::Good:
         break;
     }
@@ -313,6 +320,26 @@ void EditorWindow::showLibrary()
                                                        "na czerwono (zaznacz zdjęcie i wybierz „Zmień zdanie…”).")
                                       : QStringLiteral("Zdań zaznaczonych na czerwono nie da się ułożyć: popraw je "
                                                        "(zaznacz zdjęcie i wybierz „Zmień zdanie…”)."));
+    // A library made by hand may lack the feedback sounds: a wrong order
+    // would then be met with silence.
+    const QStringList missing = m_library->folder().isEmpty() ? QStringList() : m_library->missingFeedbackSounds();
+    ui->FDzwieki->setVisible(!missing.isEmpty() && QFileInfo(m_library->folder()).isDir());
+    if (!missing.isEmpty())
+        ui->LDzwieki->setText(
+            missing.size() == 2
+                ? QStringLiteral("W tej bibliotece nie ma dźwięków oklasków (oklaski.wav) i złego ułożenia (zle.wav): "
+                                 "dziecko nie usłyszy ani pochwały, ani że zdanie jest ułożone źle.")
+                : QStringLiteral("W tej bibliotece nie ma dźwięku „%1”: %2")
+                      .arg(missing.first(), missing.first() == QLatin1String("zle.wav")
+                                                ? QStringLiteral("złe ułożenie zostanie przyjęte ciszą.")
+                                                : QStringLiteral("dobre ułożenie nie zostanie nagrodzone oklaskami.")));
+    ui->BDzwieki->setEnabled(!m_places.installedLibrary.isEmpty());
+    // Names written otherwise than the editor writes them (decomposed
+    // letters from another system, a space before ".jpg") are put right
+    // in one go.
+    ui->FNazwy->setVisible(m_library->hasUntidyNames());
+    ui->LNazwy->setText(QStringLiteral("Niektóre nazwy są zapisane inaczej niż zwykle (np. na innym systemie albo ze "
+                                       "spacją na końcu). Program może je poprawić, razem z nagraniami."));
     ui->LPusto->setVisible(pictures.isEmpty() && !m_library->folder().isEmpty());
     ui->BDodaj->setEnabled(!m_library->folder().isEmpty());
     ListaObrazkowSelectionChange();
@@ -351,6 +378,7 @@ void EditorWindow::addPhotos(const QStringList &paths)
         QString sentence = base.contains(QLatin1Char(' ')) ? base : QString();
         for (;;) {
             SentenceDialog dialog(preview, QFileInfo(path).fileName(), sentence, QStringLiteral("&Dodaj"), this);
+            dialog.setLongestFileName(m_library->longestFileName());
             if (i + 1 < paths.size())
                 dialog.offerSkip();
             if (dialog.exec() != QDialog::Accepted) {
@@ -392,6 +420,7 @@ void EditorWindow::BZmienClick()
     QString sentence = m_library->picture(fileName) ? m_library->picture(fileName)->sentence : QString();
     for (;;) {
         SentenceDialog dialog(preview, fileName, sentence, QStringLiteral("&Zmień"), this);
+        dialog.setLongestFileName(m_library->longestFileName());
         if (dialog.exec() != QDialog::Accepted)
             return;
         sentence = dialog.sentence();
@@ -421,13 +450,24 @@ void EditorWindow::BNagrajClick()
                                              "Dawne nagranie zostanie zastąpione dopiero wtedy, gdy zachowasz nowe.")
                                   .arg(sentence)))
         return;
+    if (picture->verdict == NameVerdict::FeedbackSound) {
+        m_desk->tell(this, QStringLiteral("Zdjęcie „%1” nazywa się tak jak dźwięk biblioteki, więc nie może mieć "
+                                          "nagrania. Najpierw zmień zdanie.")
+                               .arg(sentence));
+        return;
+    }
+    // The picture as it is now: while its sentence is being recorded, a
+    // file manager or another window may rename or remove it.
+    const FileIdentity identity = m_library->identify(fileName);
     const QByteArray wav = m_desk->record(this, sentence);
     if (wav.isEmpty())
         return;
-    const LibraryChange change = m_library->saveRecording(fileName, wav);
+    const LibraryChange change = m_library->saveRecording(fileName, wav, identity);
     if (change.ok()) {
-        selectPicture(fileName);
-        statusBar()->showMessage(QStringLiteral("Zapisano nagranie zdania „%1”.").arg(sentence), 5000);
+        selectPicture(change.fileName);
+        statusBar()->showMessage(QStringLiteral("Zapisano nagranie zdania „%1”.").arg(stripExtension(change.fileName)), 5000);
+        if (!change.message.isEmpty())
+            m_desk->tell(this, change.message);
     } else {
         m_desk->tell(this, change.message);
     }
@@ -494,6 +534,24 @@ void EditorWindow::BCwiczClick()
     }
     if (!m_desk->start(m_places.exerciseProgram, folder))
         m_desk->tell(this, QStringLiteral("Nie udało się uruchomić ćwiczenia."));
+}
+
+void EditorWindow::BDzwiekiClick()
+{
+    const LibraryChange change = m_library->copyFeedbackSounds(m_places.installedLibrary);
+    if (change.ok())
+        statusBar()->showMessage(QStringLiteral("Skopiowano dźwięki oklasków i złego ułożenia."), 5000);
+    else
+        m_desk->tell(this, change.message);
+}
+
+void EditorWindow::BPoprawClick()
+{
+    const LibraryChange change = m_library->tidyNames();
+    if (change.ok())
+        statusBar()->showMessage(change.message, 5000);
+    else
+        m_desk->tell(this, change.message);
 }
 
 void EditorWindow::AOtworzClick()

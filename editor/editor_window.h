@@ -78,6 +78,8 @@ private slots:
     void BNagrajClick();
     void BUsunClick();
     void BCwiczClick();
+    void BDzwiekiClick();
+    void BPoprawClick();
     void AOtworzClick();
     void AMojaClick();
     void ListaObrazkowSelectionChange();

@@ -3,31 +3,119 @@
 #include "nazwy.h"
 #include "photo.h"
 #include "picture_list.h"
+#include "trash.h"
 #include "zdanie.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+#include <cstring>
 
 namespace zd {
 
 namespace {
-const QString FeedbackSounds[] = {QStringLiteral("oklaski.wav"), QStringLiteral("zle.wav")};
 
 LibraryChange failed(const QString &message)
 {
     return {LibraryChange::Failed, message, {}};
 }
 
-LibraryChange done(const QString &fileName)
+LibraryChange done(const QString &fileName, const QString &message = {})
 {
-    return {LibraryChange::Done, {}, fileName};
+    return {LibraryChange::Done, message, fileName};
 }
 
 QString recordingNameOf(const QString &fileName)
 {
     return stripExtension(fileName) + QStringLiteral(".wav");
 }
+
+QString composed(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// "1 znak", "3 znaki", "5 znaków".
+QString characters(int n)
+{
+    const int tens = n % 100;
+    const int units = n % 10;
+    if (n == 1)
+        return QStringLiteral("1 znak");
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        return QStringLiteral("%1 znaki").arg(n);
+    return QStringLiteral("%1 znaków").arg(n);
+}
+
+// The steps of one change, undone in reverse order when a later step
+// fails: files moved to the trash come back, renamed ones get their names
+// back, new ones go.
+class Undo {
+public:
+    explicit Undo(QString folder) : m_folder(std::move(folder)) {}
+
+    // Moves a file in the way to the trash. One that the disk no longer has
+    // (it went with an earlier step under another spelling) is no longer
+    // in the way.
+    bool trash(const QString &name, QString *error)
+    {
+        bool vanished = false;
+        const std::optional<TrashedFile> trashed = Trash::moveToTrash(m_folder + QLatin1Char('/') + name, error, &vanished);
+        if (trashed)
+            m_steps.append({Step::Trashed, *trashed, {}, {}});
+        return trashed.has_value() || vanished;
+    }
+    void renamed(const QString &from, const QString &to) { m_steps.append({Step::Renamed, {}, from, to}); }
+    void created(const QString &name) { m_steps.append({Step::Created, {}, name, {}}); }
+
+    // Undoes every step; false when something could not be put back.
+    bool rollBack()
+    {
+        bool whole = true;
+        for (auto step = m_steps.crbegin(); step != m_steps.crend(); ++step) {
+            switch (step->kind) {
+            case Step::Trashed:
+                whole = Trash::restore(step->trashed) && whole;
+                break;
+            case Step::Renamed:
+                whole = renameEntry(m_folder, step->to, step->from) && whole;
+                break;
+            case Step::Created:
+                whole = QFile::remove(m_folder + QLatin1Char('/') + step->from) && whole;
+                break;
+            }
+        }
+        m_steps.clear();
+        return whole;
+    }
+
+    // The message for a failed change: why, and whether all is as it was.
+    QString failure(const QString &why)
+    {
+        if (rollBack())
+            return why + QStringLiteral(" Biblioteka jest taka jak przedtem.");
+        return why + QStringLiteral(" Nie wszystko udało się przywrócić: sprawdź kosz i katalog biblioteki.");
+    }
+
+private:
+    struct Step {
+        enum Kind { Trashed, Renamed, Created } kind;
+        TrashedFile trashed;
+        QString from;
+        QString to;
+    };
+    QString m_folder;
+    QList<Step> m_steps;
+};
+
 }  // namespace
 
 QString sentenceFaultText(const SentenceCheck &check)
@@ -49,7 +137,11 @@ QString sentenceFaultText(const SentenceCheck &check)
     case SentenceFault::ControlCharacter:
         return QStringLiteral("Zdanie nie może zawierać tabulatora ani końca wiersza.");
     case SentenceFault::TooLong:
-        return QStringLiteral("Zdanie jest za długie na nazwę pliku.");
+        return QStringLiteral("Zdanie jest za długie na nazwę pliku na dysku tej biblioteki: skróć je o %1.")
+            .arg(characters(check.excess));
+    case SentenceFault::FeedbackSound:
+        return QStringLiteral("Tak nazywa się dźwięk biblioteki (oklaski po dobrym ułożeniu, "
+                              "„zle” po złym), a nie zdanie. Wpisz inne zdanie.");
     }
     return {};
 }
@@ -70,6 +162,12 @@ QString verdictText(const LibraryPicture &picture)
     case NameVerdict::Unsolvable:
         return QStringLiteral("Tego zdania nie da się ułożyć: jeden z wyrazów byłby pusty. "
                               "Popraw nazwę.");
+    case NameVerdict::FeedbackSound:
+        return QStringLiteral("Tak nazywa się dźwięk biblioteki: nagranie tego zdania byłoby oklaskami "
+                              "albo dźwiękiem złego ułożenia. Zmień zdanie.");
+    case NameVerdict::SpaceAtEnd:
+        return QStringLiteral("Spacja na końcu nazwy: ćwiczenie pokaże samą kropkę jako osobny wyraz. "
+                              "Wybierz „Popraw zapis nazw”.");
     }
     return {};
 }
@@ -106,20 +204,46 @@ void ExerciseLibrary::open(const QString &folder)
 void ExerciseLibrary::refresh()
 {
     m_pictures.clear();
+    m_longestFileName = m_folder.isEmpty() ? UsualLongestFileName : zd::longestFileName(m_folder);
+    // The recordings by their names in composed form, for pictures whose
+    // names are spelled otherwise (a folder made on another system).
+    QHash<QString, QString> recordings;
+    const QStringList wavs = QDir(m_folder).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
+    for (const QString &wav : wavs) {
+        if (wav.endsWith(QLatin1String(".wav")) && !wav.contains(QChar::ReplacementCharacter))
+            recordings.insert(composed(wav), wav);
+    }
     for (const QString &name : listPictures(m_folder)) {
         LibraryPicture picture;
         picture.fileName = name;
         picture.sentence = stripExtension(name);
-        picture.hasRecording = QFileInfo(recordingPath(name)).isFile();
+        if (!isFeedbackSoundName(picture.sentence)) {
+            // Its own name first, as the disk finds it (a USB stick finds it
+            // in any letter case).
+            const QString own = recordingNameOf(name);
+            if (QFileInfo(m_folder + QLatin1Char('/') + own).isFile())
+                picture.recording = own;
+            else
+                picture.recording = recordings.value(composed(own));
+        }
+        picture.hasRecording = !picture.recording.isEmpty();
         const PictureNameCheck check = checkPictureName(name);
         if (check.fault == PictureNameCheck::DoubleSpaces) {
             picture.verdict = NameVerdict::DoubleSpaces;
         } else if (check.fault == PictureNameCheck::TooManyWords) {
             picture.verdict = NameVerdict::TooManyWords;
             picture.words = check.words;
+        } else if (isFeedbackSoundName(picture.sentence)) {
+            picture.verdict = NameVerdict::FeedbackSound;
         } else if (!isSolvable(name)) {
             picture.verdict = NameVerdict::Unsolvable;
+        } else if (picture.sentence.endsWith(QLatin1Char(' '))) {
+            picture.verdict = NameVerdict::SpaceAtEnd;
         }
+        const QString tidy = tidySentence(picture.sentence);
+        picture.untidy = (tidy != picture.sentence && checkNewSentence(tidy, m_longestFileName).fault == SentenceFault::None)
+                         || (picture.hasRecording && stripExtension(picture.recording) != picture.sentence
+                             && composed(picture.recording) == composed(recordingNameOf(name)));
         m_pictures.append(picture);
     }
     emit changed();
@@ -141,6 +265,21 @@ bool ExerciseLibrary::refusedByExercise() const
     });
 }
 
+bool ExerciseLibrary::hasUntidyNames() const
+{
+    return std::any_of(m_pictures.begin(), m_pictures.end(), [](const LibraryPicture &p) { return p.untidy; });
+}
+
+QStringList ExerciseLibrary::missingFeedbackSounds() const
+{
+    QStringList missing;
+    for (const char *sound : FeedbackSoundFiles) {
+        if (!QFileInfo(m_folder + QLatin1Char('/') + QLatin1String(sound)).isFile())
+            missing.append(QLatin1String(sound));
+    }
+    return missing;
+}
+
 QString ExerciseLibrary::picturePath(const QString &fileName) const
 {
     return m_folder + QLatin1Char('/') + fileName;
@@ -148,7 +287,8 @@ QString ExerciseLibrary::picturePath(const QString &fileName) const
 
 QString ExerciseLibrary::recordingPath(const QString &fileName) const
 {
-    return m_folder + QLatin1Char('/') + recordingNameOf(fileName);
+    const LibraryPicture *known = picture(fileName);
+    return m_folder + QLatin1Char('/') + (known && known->hasRecording ? known->recording : recordingNameOf(fileName));
 }
 
 LibraryChange ExerciseLibrary::writableFolder() const
@@ -163,29 +303,37 @@ LibraryChange ExerciseLibrary::writableFolder() const
     return done({});
 }
 
-namespace {
-// The pictures of the library that a new picture of this sentence would
-// take the place of (the same sentence, whatever the extension's case).
-QStringList picturesOfSentence(const QList<LibraryPicture> &pictures, const QString &sentence)
-{
-    QStringList names;
-    for (const LibraryPicture &picture : pictures) {
-        if (picture.sentence == sentence)
-            names.append(picture.fileName);
-    }
-    return names;
-}
-}  // namespace
-
-namespace {
-// The file name a typed sentence gives a picture, or why it cannot.
-LibraryChange nameFor(const QString &typedSentence)
+LibraryChange ExerciseLibrary::nameFor(const QString &typedSentence) const
 {
     const QString sentence = tidySentence(typedSentence);
-    const SentenceCheck check = checkNewSentence(sentence);
+    const SentenceCheck check = checkNewSentence(sentence, m_longestFileName);
     if (check.fault != SentenceFault::None)
         return failed(sentenceFaultText(check));
     return done(pictureFileName(sentence));
+}
+
+namespace {
+// The pictures of the library of this sentence, in whatever form their
+// names are written.
+QList<LibraryPicture> picturesOfSentence(const QList<LibraryPicture> &pictures, const QString &sentence)
+{
+    QList<LibraryPicture> found;
+    for (const LibraryPicture &picture : pictures) {
+        if (composed(picture.sentence) == composed(sentence))
+            found.append(picture);
+    }
+    return found;
+}
+
+// The recording that lies beside a photo being added, when it speaks the
+// sentence the photo is added under.
+QString recordingBeside(const QString &source, const QString &sentence)
+{
+    const QFileInfo photo(source);
+    if (tidySentence(photo.completeBaseName()) != sentence)
+        return {};
+    const QString wav = photo.absolutePath() + QLatin1Char('/') + photo.completeBaseName() + QStringLiteral(".wav");
+    return QFileInfo(wav).isFile() ? wav : QString();
 }
 }  // namespace
 
@@ -199,8 +347,8 @@ LibraryChange ExerciseLibrary::addPhoto(const QString &source, const QString &ty
     const QString target = picturePath(name);
     if (QFileInfo(target).isDir())
         return failed(QStringLiteral("W bibliotece jest już katalog o nazwie „%1”.").arg(name));
-    const QStringList existing = picturesOfSentence(m_pictures, sentence);
-    if ((!existing.isEmpty() || QFileInfo::exists(target)) && !replace)
+    const QList<LibraryPicture> existing = picturesOfSentence(m_pictures, sentence);
+    if ((!existing.isEmpty() || entryExists(target)) && !replace)
         return {LibraryChange::NeedsReplaceConsent, {}, name};
     if (const LibraryChange folder = writableFolder(); !folder.ok())
         return folder;
@@ -211,42 +359,54 @@ LibraryChange ExerciseLibrary::addPhoto(const QString &source, const QString &ty
                                      "albo plik jest uszkodzony.")
                           .arg(QFileInfo(source).fileName()));
     QString error;
-    if (!m_writer->write(target, photo.jpeg, &error))
+    const std::optional<StagedFile> picture = m_writer->stage(target, photo.jpeg, &error);
+    if (!picture)
         return failed(error);
-    // A picture of the same sentence under another spelling of the
-    // extension ("Kot.JPG") is the one replaced; its recording stays, as it
-    // speaks the same sentence.
-    for (const QString &old : existing) {
-        if (old != name)
-            QFile::moveToTrash(picturePath(old));
+    std::optional<StagedFile> recording;
+    const QString wavName = sentence + QStringLiteral(".wav");
+    if (const QString wav = recordingBeside(source, sentence); !wav.isEmpty()) {
+        QFile in(wav);
+        if (in.open(QIODevice::ReadOnly))
+            recording = m_writer->stage(picturePath(wavName), in.readAll(), &error);
+        if (!recording) {
+            FileWriter::discard(*picture);
+            return failed(error.isEmpty() ? QStringLiteral("Nie udało się odczytać nagrania „%1”.")
+                                                .arg(QFileInfo(wav).fileName())
+                                          : error);
+        }
+    }
+
+    // The pictures replaced go to the trash, and with a recording that
+    // comes along, their recordings too; then the new files take their
+    // names. A failure on the way puts everything back.
+    Undo undo(m_folder);
+    auto fail = [&](const QString &why) {
+        FileWriter::discard(*picture);
+        if (recording)
+            FileWriter::discard(*recording);
+        return failed(undo.failure(why));
+    };
+    for (const LibraryPicture &old : existing) {
+        if (entryExists(picturePath(old.fileName)) && !undo.trash(old.fileName, &error))
+            return fail(error);
+        if (recording && old.hasRecording && entryExists(picturePath(old.recording)) && !undo.trash(old.recording, &error))
+            return fail(error);
+    }
+    // What is still there under the new name (a stick finds "Kot.JPG" as
+    // "Kot.jpg", and it went above) is in the way too.
+    if (entryExists(target) && !undo.trash(name, &error))
+        return fail(error);
+    if (recording && entryExists(picturePath(wavName)) && !undo.trash(wavName, &error))
+        return fail(error);
+    if (!m_writer->commit(*picture, &error))
+        return fail(error);
+    undo.created(name);
+    if (recording && !m_writer->commit(*recording, &error)) {
+        recording.reset();
+        return fail(error);
     }
     refresh();
     return done(name);
-}
-
-bool ExerciseLibrary::trashPicture(const QString &fileName, QString *error)
-{
-    QStringList paths;
-    if (QFileInfo(recordingPath(fileName)).isFile())
-        paths.append(recordingPath(fileName));
-    if (QFileInfo::exists(picturePath(fileName)))
-        paths.append(picturePath(fileName));
-    QList<QPair<QString, QString>> trashed;  // original, place in the trash
-    for (const QString &path : paths) {
-        QString inTrash;
-        if (QFile::moveToTrash(path, &inTrash)) {
-            trashed.append({path, inTrash});
-            continue;
-        }
-        // All or nothing: what already went comes back.
-        for (const auto &[original, place] : trashed)
-            QFile::rename(place, original);
-        if (error)
-            *error = QStringLiteral("Nie udało się przenieść pliku „%1” do kosza. Nic nie zostało usunięte.")
-                         .arg(QFileInfo(path).fileName());
-        return false;
-    }
-    return true;
 }
 
 LibraryChange ExerciseLibrary::rename(const QString &fileName, const QString &typedSentence, bool replace)
@@ -256,41 +416,63 @@ LibraryChange ExerciseLibrary::rename(const QString &fileName, const QString &ty
         return named;
     const QString name = named.fileName;
     const QString sentence = stripExtension(name);
-    if (name == fileName)
-        return done(name);
-    if (!QFileInfo::exists(picturePath(fileName)))
+    if (!entryExists(picturePath(fileName)))
         return failed(QStringLiteral("Zdjęcia „%1” już nie ma w bibliotece.").arg(fileName));
+    const LibraryPicture *known = picture(fileName);
+    const QString ownRecording = known ? known->recording : QString();
+    const QString wavName = sentence + QStringLiteral(".wav");
+    const bool recordingMoves = !ownRecording.isEmpty() && ownRecording != wavName;
+    if (name == fileName && !recordingMoves)
+        return done(name);
     if (const LibraryChange folder = writableFolder(); !folder.ok())
         return folder;
 
-    const bool hasRecording = QFileInfo(recordingPath(fileName)).isFile();
-    QStringList inTheWay = picturesOfSentence(m_pictures, sentence);
-    inTheWay.removeAll(fileName);
-    const bool targetTaken = !inTheWay.isEmpty() || QFileInfo::exists(picturePath(name));
-    const bool recordingTaken = hasRecording && QFileInfo::exists(recordingPath(name));
-    if (targetTaken || recordingTaken) {
-        if (!replace)
-            return {LibraryChange::NeedsReplaceConsent, {}, name};
-        if (inTheWay.isEmpty() && QFileInfo::exists(picturePath(name)))
-            inTheWay.append(name);
-        QString error;
-        for (const QString &other : inTheWay) {
-            if (!trashPicture(other, &error))
-                return failed(error);
-        }
-        if (QFileInfo::exists(recordingPath(name)) && hasRecording && !QFile::moveToTrash(recordingPath(name)))
-            return failed(QStringLiteral("Nie udało się przenieść nagrania „%1” do kosza.").arg(recordingNameOf(name)));
+    // What is in the way: other pictures of the new sentence with their
+    // recordings, and whatever else has the new names. The picture's own
+    // files are never in their own way, however the disk spells them.
+    QList<LibraryPicture> others;
+    for (const LibraryPicture &other : picturesOfSentence(m_pictures, sentence)) {
+        if (other.fileName != fileName && !sameEntry(m_folder, other.fileName, fileName))
+            others.append(other);
     }
+    auto pictureInTheWay = [&] {
+        return name != fileName && entryExists(picturePath(name)) && !sameEntry(m_folder, fileName, name);
+    };
+    auto recordingInTheWay = [&] {
+        return recordingMoves && entryExists(picturePath(wavName)) && !sameEntry(m_folder, ownRecording, wavName);
+    };
+    if ((!others.isEmpty() || pictureInTheWay() || recordingInTheWay()) && !replace)
+        return {LibraryChange::NeedsReplaceConsent, {}, name};
 
-    if (!QFile::rename(picturePath(fileName), picturePath(name)))
-        return failed(QStringLiteral("Nie udało się zmienić nazwy zdjęcia „%1”.").arg(fileName));
-    if (hasRecording && !QFile::rename(recordingPath(fileName), recordingPath(name))) {
-        // The picture and its recording keep one name: undo the first step.
-        QFile::rename(picturePath(name), picturePath(fileName));
+    Undo undo(m_folder);
+    QString error;
+    for (const LibraryPicture &other : others) {
+        if (entryExists(picturePath(other.fileName)) && !undo.trash(other.fileName, &error))
+            return failed(undo.failure(error));
+        if (other.hasRecording && entryExists(picturePath(other.recording))
+            && !(known && sameEntry(m_folder, other.recording, ownRecording)) && !undo.trash(other.recording, &error))
+            return failed(undo.failure(error));
+    }
+    if (pictureInTheWay() && !undo.trash(name, &error))
+        return failed(undo.failure(error));
+    if (recordingInTheWay() && !undo.trash(wavName, &error))
+        return failed(undo.failure(error));
+    if (name != fileName) {
+        if (!renameEntry(m_folder, fileName, name)) {
+            const QString why = QStringLiteral("Nie udało się zmienić nazwy zdjęcia „%1” (%2).").arg(fileName, systemReason());
+            const LibraryChange change = failed(undo.failure(why));
+            refresh();
+            return change;
+        }
+        undo.renamed(fileName, name);
+    }
+    if (recordingMoves && !renameEntry(m_folder, ownRecording, wavName)) {
+        const QString why = QStringLiteral("Nie udało się zmienić nazwy nagrania „%1” (%2), więc zdjęcie "
+                                           "zostaje pod dawną nazwą.")
+                                .arg(ownRecording, systemReason());
+        const LibraryChange change = failed(undo.failure(why));
         refresh();
-        return failed(QStringLiteral("Nie udało się zmienić nazwy nagrania „%1”, więc zdjęcie zostało "
-                                     "pod dawną nazwą.")
-                          .arg(recordingNameOf(fileName)));
+        return change;
     }
     refresh();
     return done(name);
@@ -298,22 +480,110 @@ LibraryChange ExerciseLibrary::rename(const QString &fileName, const QString &ty
 
 LibraryChange ExerciseLibrary::remove(const QString &fileName)
 {
+    const LibraryPicture *known = picture(fileName);
+    Undo undo(m_folder);
     QString error;
-    if (!trashPicture(fileName, &error))
+    if (known && known->hasRecording && entryExists(picturePath(known->recording))
+        && !undo.trash(known->recording, &error))
         return failed(error);
+    if (entryExists(picturePath(fileName)) && !undo.trash(fileName, &error))
+        return failed(undo.failure(error));
     refresh();
     return done({});
 }
 
-LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByteArray &wav)
+FileIdentity ExerciseLibrary::identify(const QString &fileName) const
+{
+    return identityOf(picturePath(fileName));
+}
+
+LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByteArray &wav, const FileIdentity &identity)
 {
     if (const LibraryChange folder = writableFolder(); !folder.ok())
         return folder;
-    QString error;
-    if (!m_writer->write(recordingPath(fileName), wav, &error))
-        return failed(error);
     refresh();
-    return done(fileName);
+    // The picture may have been renamed or removed while its sentence was
+    // being recorded (by a file manager, by another window): the recording
+    // goes to that picture where it is now, never under its old name.
+    QString name = fileName;
+    QString note;
+    if (!identity.isNull() && !isSameFile(picturePath(fileName), identity)) {
+        name.clear();
+        for (const LibraryPicture &candidate : std::as_const(m_pictures)) {
+            if (isSameFile(picturePath(candidate.fileName), identity)) {
+                name = candidate.fileName;
+                break;
+            }
+        }
+        if (name.isEmpty())
+            return failed(QStringLiteral("Zdjęcia „%1” w tym czasie usunięto z biblioteki albo je zmieniono, "
+                                         "więc nagrania nie zapisano.")
+                              .arg(stripExtension(fileName)));
+        note = QStringLiteral("Zdjęcie „%1” ma teraz nazwę „%2”: nagranie zapisano dla niego.")
+                   .arg(stripExtension(fileName), stripExtension(name));
+    }
+    const LibraryPicture *known = picture(name);
+    if (!known || !entryExists(picturePath(name)))
+        return failed(QStringLiteral("Zdjęcia „%1” nie ma w bibliotece, więc nagrania nie zapisano.")
+                          .arg(stripExtension(name)));
+    if (known->verdict == NameVerdict::FeedbackSound)
+        return failed(QStringLiteral("Zdjęcie „%1” nazywa się tak jak dźwięk biblioteki, więc nie może mieć "
+                                     "nagrania. Najpierw zmień zdanie.")
+                          .arg(known->sentence));
+    const QString wavName = known->hasRecording ? known->recording : recordingNameOf(name);
+    QString error;
+    const std::optional<StagedFile> staged = m_writer->stage(picturePath(wavName), wav, &error);
+    if (!staged)
+        return failed(error);
+    // The old recording goes to the trash; a link of its name is replaced
+    // itself, never written through.
+    Undo undo(m_folder);
+    if (entryExists(picturePath(wavName)) && !undo.trash(wavName, &error)) {
+        FileWriter::discard(*staged);
+        return failed(error);
+    }
+    if (!m_writer->commit(*staged, &error))
+        return failed(undo.failure(error));
+    refresh();
+    return done(name, note);
+}
+
+LibraryChange ExerciseLibrary::tidyNames()
+{
+    QStringList left;
+    int tidied = 0;
+    const QList<LibraryPicture> pictures = m_pictures;
+    for (const LibraryPicture &picture : pictures) {
+        if (!picture.untidy)
+            continue;
+        const LibraryChange change = rename(picture.fileName, tidySentence(picture.sentence));
+        if (change.ok())
+            ++tidied;
+        else
+            left.append(picture.sentence);
+    }
+    refresh();
+    if (!left.isEmpty())
+        return failed(QStringLiteral("Nie poprawiono zapisu nazw: „%1” (takie zdanie już jest w bibliotece "
+                                     "albo nie udało się zmienić nazwy).")
+                          .arg(left.join(QStringLiteral("”, „"))));
+    return done({}, QStringLiteral("Poprawiono zapis nazw: %1.").arg(tidied));
+}
+
+LibraryChange ExerciseLibrary::copyFeedbackSounds(const QString &from)
+{
+    if (const LibraryChange folder = writableFolder(); !folder.ok())
+        return folder;
+    for (const QString &sound : missingFeedbackSounds()) {
+        QFile in(from + QLatin1Char('/') + sound);
+        if (!in.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("Nie znaleziono dźwięku „%1” w bibliotece programu.").arg(sound));
+        QString error;
+        if (!m_writer->write(picturePath(sound), in.readAll(), &error))
+            return failed(error);
+    }
+    refresh();
+    return done({});
 }
 
 bool ExerciseLibrary::prepareFolder(const QString &folder, const QString &soundsFrom, QString *error)
@@ -323,11 +593,12 @@ bool ExerciseLibrary::prepareFolder(const QString &folder, const QString &sounds
             *error = QStringLiteral("Nie udało się utworzyć katalogu „%1”.").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    for (const QString &sound : FeedbackSounds) {
-        const QString target = folder + QLatin1Char('/') + sound;
-        const QString source = soundsFrom + QLatin1Char('/') + sound;
-        if (!QFileInfo::exists(target) && QFileInfo(source).isFile())
-            QFile::copy(source, target);
+    FileWriter writer;
+    for (const char *sound : FeedbackSoundFiles) {
+        const QString target = folder + QLatin1Char('/') + QLatin1String(sound);
+        QFile source(soundsFrom + QLatin1Char('/') + QLatin1String(sound));
+        if (!entryExists(target) && source.open(QIODevice::ReadOnly))
+            writer.write(target, source.readAll(), nullptr);
     }
     return true;
 }

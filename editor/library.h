@@ -5,6 +5,7 @@
 // whole or leaves the folder as it was.
 
 #include "file_writer.h"
+#include "folder_entries.h"
 #include "nowa_nazwa.h"
 
 #include <QFileSystemWatcher>
@@ -23,14 +24,25 @@ enum class NameVerdict {
     DoubleSpaces,  // the exercise refuses the whole library
     TooManyWords,  // the exercise refuses the whole library
     Unsolvable,    // accepted, but its words can never read as the answer
+    FeedbackSound, // "oklaski" or "zle": its recording would be a feedback sound
+    SpaceAtEnd,    // "Kot .jpg": the exercise deals a lone "." as a word
 };
 
 struct LibraryPicture {
     QString fileName;   // as listed, with its extension
     QString sentence;   // the name less its extension
+    // Its recording's file name: its own name with ".wav", or a recording
+    // whose name is the same in composed form (made on another system).
+    // Empty when it has none; a picture named after a feedback sound has
+    // none, whatever lies in the folder.
+    QString recording;
     bool hasRecording = false;
     NameVerdict verdict = NameVerdict::Good;
     int words = 0;      // the word count, for TooManyWords
+    // Whether "tidying the names" changes it: its name has spaces at an
+    // end or letters in decomposed form, or its recording is spelled
+    // otherwise than the picture, and the tidy name is a good one.
+    bool untidy = false;
 };
 
 // The outcome of a change: done, refused with a message, or waiting for
@@ -38,10 +50,13 @@ struct LibraryPicture {
 struct LibraryChange {
     enum Outcome { Done, Failed, NeedsReplaceConsent };
     Outcome outcome = Done;
-    QString message;  // Polish, for Failed
+    QString message;  // Polish: why it failed, or what else happened
     QString fileName;  // the picture's name after the change
     bool ok() const { return outcome == Done; }
 };
+
+// The two sounds of a library that are no pictures' recordings.
+inline constexpr const char *FeedbackSoundFiles[] = {"oklaski.wav", "zle.wav"};
 
 class ExerciseLibrary : public QObject {
     Q_OBJECT
@@ -64,18 +79,40 @@ public:
     // Whether the exercise refuses the library for one of its names.
     bool refusedByExercise() const;
     QString picturePath(const QString &fileName) const;
+    // The path of the picture's recording: the one it has, else the one it
+    // would get.
     QString recordingPath(const QString &fileName) const;
+    // The longest file name the library's disk takes, in bytes.
+    int longestFileName() const { return m_longestFileName; }
+    // The feedback sounds the folder lacks ("oklaski.wav", "zle.wav").
+    QStringList missingFeedbackSounds() const;
+    // Whether some names would change by tidyNames().
+    bool hasUntidyNames() const;
 
     // Adds the photo at `source` as the picture of `sentence` (tidied and
     // checked as a new name). An existing picture of that sentence is
-    // replaced only with `replace`, its recording then going to the trash.
+    // replaced only with `replace`, going to the trash; its recording stays
+    // with the new picture. A recording beside the photo (the photo's name
+    // with ".wav") comes along when the photo keeps the sentence it is
+    // named after.
     LibraryChange addPhoto(const QString &source, const QString &typedSentence, bool replace = false);
     // Gives a picture a new sentence, its recording going along.
     LibraryChange rename(const QString &fileName, const QString &typedSentence, bool replace = false);
     // Moves a picture and its recording to the desktop's trash.
     LibraryChange remove(const QString &fileName);
-    // Saves the bytes of a WAV file as the picture's recording.
-    LibraryChange saveRecording(const QString &fileName, const QByteArray &wav);
+    // Saves the bytes of a WAV file as the picture's recording, the old one
+    // going to the trash. With an identity (taken before the recording was
+    // made) the recording goes to that picture wherever it is now, and
+    // nowhere when it is gone.
+    LibraryChange saveRecording(const QString &fileName, const QByteArray &wav, const FileIdentity &identity = {});
+    // What identifies a picture's file while the user records its sentence.
+    FileIdentity identify(const QString &fileName) const;
+    // Writes every untidy name in its tidy form (see LibraryPicture::untidy),
+    // recordings too. A name whose tidy form is taken is left; the message
+    // says which.
+    LibraryChange tidyNames();
+    // Copies the missing feedback sounds from the library at `from`.
+    LibraryChange copyFeedbackSounds(const QString &from);
 
     // Makes `folder` a library the exercise can start on: creates it when
     // missing and copies the two feedback sounds from `soundsFrom` when it
@@ -88,11 +125,12 @@ signals:
 
 private:
     LibraryChange writableFolder() const;
-    // Moves a picture's files of this sentence to the trash; false with a
-    // message when they could not all go (then none went).
-    bool trashPicture(const QString &fileName, QString *error);
+    // The sentence of `typedSentence` tidied, as a picture's file name, or
+    // why it cannot be one here.
+    LibraryChange nameFor(const QString &typedSentence) const;
 
     QString m_folder;
+    int m_longestFileName = UsualLongestFileName;
     QList<LibraryPicture> m_pictures;
     std::unique_ptr<FileWriter> m_writer;
     // Files added, renamed or removed by someone else (a file manager)

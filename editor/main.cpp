@@ -15,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    zd::ignoreRelativeXdgPaths();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
     QApplication::setOrganizationName(QStringLiteral("zdaniomat"));

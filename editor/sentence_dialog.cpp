@@ -11,7 +11,7 @@ namespace zd {
 
 SentenceDialog::SentenceDialog(const QImage &picture, const QString &caption, const QString &sentence,
                                const QString &acceptText, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::SentenceDialog>())
+    : QDialog(parent), ui(std::make_unique<Ui::SentenceDialog>()), m_longestFileName(UsualLongestFileName)
 {
     ui->setupUi(this);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(acceptText);
@@ -32,6 +32,12 @@ SentenceDialog::SentenceDialog(const QImage &picture, const QString &caption, co
 }
 
 SentenceDialog::~SentenceDialog() = default;
+
+void SentenceDialog::setLongestFileName(int bytes)
+{
+    m_longestFileName = bytes;
+    EZdanieChange(ui->EZdanie->text());
+}
 
 void SentenceDialog::offerSkip()
 {
@@ -60,7 +66,7 @@ QString SentenceDialog::previewHtml(const QString &sentence)
 void SentenceDialog::EZdanieChange(const QString &text)
 {
     const QString sentence = tidySentence(text);
-    const SentenceCheck check = checkNewSentence(sentence);
+    const SentenceCheck check = checkNewSentence(sentence, m_longestFileName);
     const bool good = check.fault == SentenceFault::None;
     ui->LProblem->setText(sentenceFaultText(check));
     // Nothing typed yet is no fault: the hint is not shown in red.

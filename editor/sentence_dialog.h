@@ -23,6 +23,10 @@ public:
                    const QString &acceptText, QWidget *parent = nullptr);
     ~SentenceDialog() override;
 
+    // The longest file name the library's disk takes, in bytes; a sentence
+    // too long for it cannot be accepted.
+    void setLongestFileName(int bytes);
+
     // Adds the button that goes on to the next photo without this one.
     void offerSkip();
     // Whether the user asked to skip this photo.
@@ -40,6 +44,7 @@ private slots:
 private:
     std::unique_ptr<Ui::SentenceDialog> ui;
     bool m_skipped = false;
+    int m_longestFileName;
 };
 
 }  // namespace zd

@@ -6,11 +6,6 @@
 
 namespace zd {
 
-namespace {
-// The longest file name Linux file systems take, in bytes of UTF-8.
-constexpr int MaxFileNameBytes = 255;
-}  // namespace
-
 QString tidySentence(const QString &typed)
 {
     qsizetype start = 0;
@@ -19,7 +14,14 @@ QString tidySentence(const QString &typed)
         ++start;
     while (end > start && typed[end - 1] == QLatin1Char(' '))
         --end;
-    return typed.mid(start, end - start);
+    return typed.mid(start, end - start).normalized(QString::NormalizationForm_C);
+}
+
+bool isFeedbackSoundName(const QString &sentence)
+{
+    const QString name = sentence.normalized(QString::NormalizationForm_C);
+    return name.compare(QLatin1String("oklaski"), Qt::CaseInsensitive) == 0
+           || name.compare(QLatin1String("zle"), Qt::CaseInsensitive) == 0;
 }
 
 QString pictureFileName(const QString &sentence)
@@ -27,7 +29,7 @@ QString pictureFileName(const QString &sentence)
     return sentence + QStringLiteral(".jpg");
 }
 
-SentenceCheck checkNewSentence(const QString &sentence)
+SentenceCheck checkNewSentence(const QString &sentence, int longestFileName)
 {
     if (tidySentence(sentence).isEmpty())
         return {SentenceFault::Empty, 0};
@@ -45,8 +47,19 @@ SentenceCheck checkNewSentence(const QString &sentence)
         return {SentenceFault::TooManyWords, check.words};
     if (sentence.startsWith(QLatin1Char('.')))
         return {SentenceFault::LeadingDot, 0};
-    if (name.toUtf8().size() > MaxFileNameBytes)
-        return {SentenceFault::TooLong, 0};
+    if (isFeedbackSoundName(sentence))
+        return {SentenceFault::FeedbackSound, 0};
+    // Whole characters are cut from the end until every file's name fits.
+    const qsizetype room = longestFileName - LongestPictureExtension;
+    qsizetype bytes = sentence.toUtf8().size();
+    int excess = 0;
+    for (qsizetype end = sentence.size(); bytes > room && end > 0; ++excess) {
+        const qsizetype width = end >= 2 && sentence[end - 1].isLowSurrogate() ? 2 : 1;
+        bytes -= sentence.mid(end - width, width).toUtf8().size();
+        end -= width;
+    }
+    if (excess > 0)
+        return {SentenceFault::TooLong, 0, excess};
     return {};
 }
 

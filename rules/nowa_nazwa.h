@@ -17,20 +17,39 @@ enum class SentenceFault {
     LeadingDot,     // the file would be hidden, so never listed
     ControlCharacter,  // a line break or tab: no label can show it
     TooLong,        // more than the file system allows in one name
+    FeedbackSound,  // "oklaski" or "zle": the name of a feedback sound
 };
 
 struct SentenceCheck {
     SentenceFault fault = SentenceFault::None;
     int words = 0;  // the word count (for TooManyWords)
+    int excess = 0;  // characters to cut (for TooLong)
 };
+
+// The longest file name, in bytes, of the file systems the editor writes
+// to when it knows no better.
+inline constexpr int UsualLongestFileName = 255;
+// The files of a picture are its name with another extension; the longest
+// one the library has room for ("<sentence>.json", beside the picture's
+// ".jpg" and the recording's ".wav").
+inline constexpr int LongestPictureExtension = 5;
 
 // The sentence as the editor names a picture after it: spaces at its start
 // and end removed (the exercise would show a trailing one as a word "."
-// of its own).
+// of its own), and its letters in composed form (NFC), as typed on any
+// keyboard, whatever system made the name it came from.
 QString tidySentence(const QString &typed);
 
-// Checks a tidied sentence as the name of a new picture "<sentence>.jpg".
-SentenceCheck checkNewSentence(const QString &sentence);
+// Checks a tidied sentence as the name of a new picture "<sentence>.jpg" in
+// a folder whose file system takes names of at most `longestFileName`
+// bytes; the names of all the picture's files must fit.
+SentenceCheck checkNewSentence(const QString &sentence, int longestFileName = UsualLongestFileName);
+
+// Whether a picture of this sentence would be taken for one of the
+// library's feedback sounds ("oklaski.wav", "zle.wav"): its recording
+// would be the reward or the wrong-order sound. Letter case does not
+// matter, as on a USB stick it does not.
+bool isFeedbackSoundName(const QString &sentence);
 
 // The picture's file name for a tidied sentence.
 QString pictureFileName(const QString &sentence);

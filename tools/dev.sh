@@ -16,6 +16,7 @@ packages=(
     sound-theme-freedesktop
     pulseaudio pulseaudio-utils
     espeak-ng sox
+    exfat-fuse exfatprogs fuse3
     xvfb xauth
     desktop-file-utils appstream
     scdoc

@@ -45,7 +45,9 @@ bool ComputerVoice::available()
 
 QString ComputerVoice::spokenText(const QString &sentence)
 {
-    QString t = sentence;
+    // Letters in composed form: the voice reads a decomposed "ż" (a name
+    // made on another system) as a plain "z".
+    QString t = sentence.normalized(QString::NormalizationForm_C);
     t.replace(QLatin1Char('+'), QLatin1String(" plus "));
     t.replace(QLatin1Char('='), QStringLiteral(" równa się "));
     static const QRegularExpression spaces(QStringLiteral(" {2,}"));
