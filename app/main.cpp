@@ -3,6 +3,7 @@
 
 #include "czcionki.h"
 #include "options.h"
+#include "places.h"
 #include "picture_list.h"
 #include "qt_platform.h"
 #include "translations.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char *argv[])
 {
+    zd::ignoreRelativeXdgPaths();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zdaniomat"));
     // Qt's own texts (the folder chooser, the standard buttons, the text

@@ -118,7 +118,7 @@ void TFOperacje::PlaySentenceRecording()
 
 QString TFOperacje::SentenceRecordingPath() const
 {
-    return m_options.libraryPath() + stripExtension(m_pictures.fileName()) + QStringLiteral(".wav");
+    return sentenceRecordingPath(m_options.libraryPath(), m_pictures.fileName());
 }
 
 void TFOperacje::PlayIfPresent(const QString &path, bool delayed)

@@ -46,6 +46,7 @@ QString lastError()
 
 int main(int argc, char *argv[])
 {
+    zd::ignoreRelativeXdgPaths();
     // The arguments as given, for the exercise: QCoreApplication may take
     // some of its own out of argv.
     std::vector<char *> arguments(argv, argv + argc);

@@ -8,6 +8,29 @@
 
 namespace zd {
 
+void ignoreRelativeXdgPaths()
+{
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty() && !value.startsWith('/'))
+            qunsetenv(name);
+    }
+    for (const char *name : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+        const QByteArray value = qgetenv(name);
+        if (value.isEmpty())
+            continue;
+        QList<QByteArray> kept;
+        for (const QByteArray &entry : value.split(':')) {
+            if (entry.startsWith('/'))
+                kept.append(entry);
+        }
+        if (kept.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, kept.join(':'));
+    }
+}
+
 QString userWorkingFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zdaniomat");

@@ -7,6 +7,14 @@
 
 namespace zd {
 
+// Drops from the environment the XDG base directory variables that name
+// relative paths (XDG_DATA_HOME=dane), as the XDG base directory rules ask:
+// the defaults hold instead, and no data, trash or runtime folder is ever
+// taken relative to whatever folder the program happens to be in. In the
+// lists (XDG_DATA_DIRS, XDG_CONFIG_DIRS) only the relative entries go.
+// Called first thing by each program, before Qt reads them.
+void ignoreRelativeXdgPaths();
+
 // The name of a working folder's picture library.
 inline constexpr char LibraryFolderName[] = "Zasoby";
 

@@ -1,5 +1,7 @@
 #include "picture_list.h"
 
+#include "zdanie.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +32,23 @@ void PictureList::refresh()
 void PictureList::setCurrentIndex(int i)
 {
     m_currentIndex = (i >= 0 && i < count()) ? i : -1;
+}
+
+QString sentenceRecordingPath(const QString &folderPath, const QString &pictureName)
+{
+    const QString wav = stripExtension(pictureName) + QStringLiteral(".wav");
+    const QString exact = folderPath + wav;
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QString wanted = wav.normalized(QString::NormalizationForm_C);
+    QDirIterator it(folderPath.isEmpty() ? QStringLiteral(".") : folderPath, {QStringLiteral("*.wav")}, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name != wav && name.normalized(QString::NormalizationForm_C) == wanted)
+            return folderPath + name;
+    }
+    return exact;
 }
 
 QStringList listPictures(const QString &directory)

@@ -56,4 +56,12 @@ private:
 // other file that is not a picture.
 QStringList listPictures(const QString &directory);
 
+// The path of a picture's spoken sentence: `folderPath` (ending in a
+// separator) followed by the picture's name less its last four characters and ".wav".
+// When no such file exists but the folder holds a ".wav" whose name is the
+// same once both are written in composed form (a folder made on another
+// system spells "ż" as "z" and a dot above), that one. Otherwise the path
+// of the missing file.
+QString sentenceRecordingPath(const QString &folderPath, const QString &pictureName);
+
 }  // namespace zd
