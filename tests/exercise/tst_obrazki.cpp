@@ -209,29 +209,37 @@ private slots:
 
     void sentenceRecordingRequested_data()
     {
-        QTest::addColumn<bool>("hasRecording");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("recording");  // empty: none
         QTest::addColumn<bool>("noSpeaking");
         QTest::addColumn<bool>("requested");
-        QTest::newRow("recording, speaking on") << true << false << true;
-        QTest::newRow("recording, speaking off") << true << true << false;
-        QTest::newRow("no recording") << false << false << false;
+        const QString name = QStringLiteral("Mała piłka");
+        const QString decomposed = name.normalized(QString::NormalizationForm_D);
+        QTest::newRow("recording, speaking on") << name << name << false << true;
+        QTest::newRow("recording, speaking off") << name << name << true << false;
+        QTest::newRow("no recording") << name << QString() << false << false;
+        // A folder made on another system: the same name in another
+        // Unicode form is the picture's recording.
+        QTest::newRow("recording named in decomposed letters") << name << decomposed << false << true;
+        QTest::newRow("picture named in decomposed letters") << decomposed << name << false << true;
     }
 
     void sentenceRecordingRequested()
     {
-        QFETCH(bool, hasRecording);
+        QFETCH(QString, picture);
+        QFETCH(QString, recording);
         QFETCH(bool, noSpeaking);
         QFETCH(bool, requested);
         Library lib;
-        lib.addPicture(QStringLiteral("Mała piłka.jpg"), Qt::red);
-        if (hasRecording)
-            lib.addRecording(QStringLiteral("Mała piłka.wav"));
+        lib.addPicture(picture + QStringLiteral(".jpg"), Qt::red);
+        if (!recording.isEmpty())
+            lib.addRecording(recording + QStringLiteral(".wav"));
         lib.addRecording(QStringLiteral("Inny dźwięk.wav"));
         makeWindows();
         useFolder(lib.path());
         control<QCheckBox>(par, "CBNoRepeat")->setChecked(false);  // the one picture comes again
         control<QCheckBox>(par, "CBNoGlos")->setChecked(noSpeaking);
-        const QString expected = requested ? lib.filePath(QStringLiteral("Mała piłka.wav")) : QString();
+        const QString expected = requested ? lib.filePath(recording + QStringLiteral(".wav")) : QString();
 
         // The recording is asked for with a delay: it is heard at the delay
         // timer's next tick, not at once; without a request nothing is heard.

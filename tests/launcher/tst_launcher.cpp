@@ -81,11 +81,11 @@ class TestLauncher : public QObject {
     // tmp/data, with the stand-in's record going to tmp/record. Gives the
     // process id it ran with.
     static qint64 run(QProcess &process, const QTemporaryDir &tmp, const QString &launcher, const QString &folder,
-                      const QStringList &arguments)
+                      const QStringList &arguments, const QString &dataHome = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), tmp.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), tmp.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.isEmpty() ? tmp.filePath(QStringLiteral("data")) : dataHome);
         env.insert(QStringLiteral("ZD_FAKE_EXERCISE_OUT"), tmp.filePath(QStringLiteral("record")));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
@@ -142,11 +142,16 @@ private slots:
         QTest::addColumn<bool>("startedInALibrary");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("expected");  // "here", "user" or "installed"
+        QTest::addColumn<bool>("relativeDataHome");
 
-        QTest::newRow("started where a library is") << true << "Kot.jpg" << "here";
-        QTest::newRow("the user's library holds a picture") << false << "Kot.jpg" << "user";
-        QTest::newRow("the user's library is empty") << false << "" << "installed";
-        QTest::newRow("the user has no library") << false << "-" << "installed";
+        QTest::newRow("started where a library is") << true << "Kot.jpg" << "here" << false;
+        QTest::newRow("the user's library holds a picture") << false << "Kot.jpg" << "user" << false;
+        QTest::newRow("the user's library is empty") << false << "" << "installed" << false;
+        QTest::newRow("the user has no library") << false << "-" << "installed" << false;
+        // XDG_DATA_HOME=data names no folder: the base directory rules
+        // ignore a relative path, so a library under the folder the
+        // launcher is started in is not the user's.
+        QTest::newRow("a relative XDG_DATA_HOME") << false << "Kot.jpg" << "installed" << true;
     }
 
     void becomesTheExerciseInTheChosenFolder()
@@ -154,13 +159,15 @@ private slots:
         QFETCH(bool, startedInALibrary);
         QFETCH(QString, user);
         QFETCH(QString, expected);
+        QFETCH(bool, relativeDataHome);
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         const Install install = layOut(tmp.filePath(QStringLiteral("prefix")), true);
         QVERIFY(QFileInfo(install.launcher).isExecutable());
         const QString here = tmp.filePath(QStringLiteral("here"));
         QVERIFY(makeLibrary(here, startedInALibrary ? QStringLiteral("Dom.jpg") : QStringLiteral("-")));
-        const QString userFolder = tmp.filePath(QStringLiteral("data/zdaniomat"));
+        const QString userFolder = relativeDataHome ? here + QStringLiteral("/data/zdaniomat")
+                                                    : tmp.filePath(QStringLiteral("data/zdaniomat"));
         if (user != QLatin1String("-"))
             QVERIFY(makeLibrary(userFolder, user));
         const QHash<QString, QString> folders{{QStringLiteral("here"), here},
@@ -170,7 +177,8 @@ private slots:
         const QStringList arguments{QStringLiteral("-platform"), QStringLiteral("offscreen"),
                                     QStringLiteral("dwa słowa"), QString(), QStringLiteral("--")};
         QProcess process;
-        const qint64 pid = run(process, tmp, install.launcher, here, arguments);
+        const qint64 pid = run(process, tmp, install.launcher, here, arguments,
+                               relativeDataHome ? QStringLiteral("data") : QString());
         QVERIFY2(pid != 0, qPrintable(process.errorString()));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
