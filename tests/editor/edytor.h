@@ -42,7 +42,14 @@ public:
         started.append(program + QLatin1Char('|') + workingFolder);
         return true;
     }
-    QByteArray record(QWidget *, const QString &) override { return recording; }
+    // What happens elsewhere while the sentence is being recorded.
+    std::function<void()> whileRecording;
+    QByteArray record(QWidget *, const QString &) override
+    {
+        if (whileRecording)
+            whileRecording();
+        return recording;
+    }
 };
 
 // Answers the next sentence dialog: types `sentence` into its field and

@@ -198,6 +198,8 @@ private slots:
         QTest::newRow("only spaces") << "   " << "Wpisz zdanie" << QStringList{};
         QTest::newRow("leading dot") << ".Kot" << "nie może zaczynać się od kropki" << QStringList{};
         QTest::newRow("too long") << QString(200, QChar(0x0105)) << "za długie na nazwę pliku" << QStringList{};
+        QTest::newRow("the applause") << "oklaski" << "Tak nazywa się dźwięk biblioteki" << QStringList{};
+        QTest::newRow("the wrong-order sound, any case") << "ZLE" << "Tak nazywa się dźwięk biblioteki" << QStringList{};
     }
 
     void theSentenceFieldSaysWhatTheChildWillSee()
@@ -412,6 +414,132 @@ private slots:
         const QString folder = desk->started.last().section(QLatin1Char('|'), 1);
         QVERIFY(folder.startsWith(root.filePath(QStringLiteral("robocze"))));
         QCOMPARE(filesIn(folder + QStringLiteral("/Zasoby")), QStringList{QStringLiteral("Kot.jpg")});
+    }
+
+    // A picture named like a feedback sound ("oklaski.jpg", made by hand)
+    // is marked, and no change to it ever touches the feedback sounds.
+    void namesOfFeedbackSoundsNeverTakeTheSounds()
+    {
+        const QByteArray applause = readFile(QStringLiteral(ZD_SAMPLE_LIBRARY "/oklaski.wav"));
+        const QByteArray wrong = readFile(QStringLiteral(ZD_SAMPLE_LIBRARY "/zle.wav"));
+        writeFile(library + QStringLiteral("/oklaski.wav"), applause);
+        writeFile(library + QStringLiteral("/zle.wav"), wrong);
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(80, 60)));
+        writeFile(library + QStringLiteral("/oklaski.jpg"), jpeg);
+        writeFile(library + QStringLiteral("/Zle.jpg"), jpeg);
+        window->library().refresh();
+        QVERIFY(itemOf(QStringLiteral("oklaski.jpg"))->text().contains(QStringLiteral("nazwa dźwięku biblioteki")));
+        QVERIFY(itemOf(QStringLiteral("Zle.jpg"))->toolTip().contains(QStringLiteral("Tak nazywa się dźwięk biblioteki")));
+
+        window->selectPicture(QStringLiteral("oklaski.jpg"));
+        desk->recording = someWav();
+        click("BNagraj");
+        QCOMPARE(desk->messages.size(), 1);
+        QVERIFY(desk->messages.first().contains(QStringLiteral("nie może mieć nagrania")));
+
+        window->selectPicture(QStringLiteral("Zle.jpg"));
+        answerSentence(QStringLiteral("Zły pies"));
+        click("BZmien");
+        window->selectPicture(QStringLiteral("oklaski.jpg"));
+        desk->answers = {true};
+        click("BUsun");
+        QCOMPARE(filesIn(library), (QStringList{"Zły pies.jpg", "oklaski.wav", "zle.wav"}));
+        QCOMPARE(readFile(library + QStringLiteral("/oklaski.wav")), applause);
+        QCOMPARE(readFile(library + QStringLiteral("/zle.wav")), wrong);
+        QCOMPARE(desk->questions.last(), QStringLiteral("Przenieść zdjęcie „oklaski” do kosza?"));
+    }
+
+    // A library made by hand without the feedback sounds says so, and
+    // takes them from the program's own library with one click.
+    void aLibraryWithoutFeedbackSoundsOffersThem()
+    {
+        writeFile(library + QStringLiteral("/zle.wav"), someWav());
+        window->library().refresh();
+        auto *bar = window->findChild<QWidget *>(QStringLiteral("FDzwieki"));
+        QVERIFY(bar->isVisible());
+        QVERIFY(window->findChild<QLabel *>(QStringLiteral("LDzwieki"))->text().contains(QStringLiteral("oklaski.wav")));
+        click("BDzwieki");
+        QCOMPARE(readFile(library + QStringLiteral("/oklaski.wav")), readFile(QStringLiteral(ZD_SAMPLE_LIBRARY "/oklaski.wav")));
+        QCOMPARE(readFile(library + QStringLiteral("/zle.wav")), someWav());  // the library's own stays
+        QVERIFY(!bar->isVisible());
+        QVERIFY(desk->messages.isEmpty());
+    }
+
+    // Photos added from a folder bring their recordings along when they
+    // keep the sentence they are named after.
+    void aPhotosRecordingComesAlong()
+    {
+        const QString named = photo(QStringLiteral("Kot na płocie.jpg"), QSize(300, 200));
+        writeFile(QFileInfo(named).path() + QStringLiteral("/Kot na płocie.wav"), someWav());
+        const QString renamed = photo(QStringLiteral("Pies.jpg"), QSize(300, 200));
+        writeFile(QFileInfo(renamed).path() + QStringLiteral("/Pies.wav"), someWav());
+        desk->photos = {named, renamed};
+        answerSentences({QStringLiteral("Kot na płocie"), QStringLiteral("Duży pies")});
+        click("BDodaj");
+        QCOMPARE(filesIn(library), (QStringList{"Duży pies.jpg", "Kot na płocie.jpg", "Kot na płocie.wav"}));
+        QCOMPARE(readFile(library + QStringLiteral("/Kot na płocie.wav")), someWav());
+        QVERIFY(itemOf(QStringLiteral("Kot na płocie.jpg"))->text().contains(QStringLiteral("z nagraniem")));
+    }
+
+    // Names written otherwise than the editor writes them are marked and
+    // put right with one click, recordings along: a space before ".jpg"
+    // (a lone "." in the exercise), letters decomposed by another system.
+    void untidyNamesArePutRightInOneClick()
+    {
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(80, 60)));
+        const QString zolw = QStringLiteral("Żółw je sałatę");
+        writeFile(library + QStringLiteral("/Kot .jpg"), jpeg);
+        writeFile(library + QStringLiteral("/Kot .wav"), someWav());
+        writeFile(library + QLatin1Char('/') + zolw.normalized(QString::NormalizationForm_D) + QStringLiteral(".jpg"), jpeg);
+        writeFile(library + QLatin1Char('/') + zolw + QStringLiteral(".wav"), someWav());
+        window->library().refresh();
+        QVERIFY(itemOf(QStringLiteral("Kot .jpg"))->text().contains(QStringLiteral("spacja na końcu nazwy")));
+        // The decomposed name's recording is its own.
+        QVERIFY(itemOf(zolw.normalized(QString::NormalizationForm_D) + QStringLiteral(".jpg"))
+                    ->text()
+                    .contains(QStringLiteral("z nagraniem")));
+        auto *bar = window->findChild<QWidget *>(QStringLiteral("FNazwy"));
+        QVERIFY(bar->isVisible());
+        click("BPopraw");
+        QCOMPARE(filesIn(library), (QStringList{"Kot.jpg", "Kot.wav", zolw + ".jpg", zolw + ".wav"}));
+        QVERIFY(!bar->isVisible());
+        QVERIFY(desk->messages.isEmpty());
+        QVERIFY(itemOf(QStringLiteral("Kot.jpg"))->text().contains(QStringLiteral("z nagraniem")));
+    }
+
+    // While a sentence is recorded, a file manager renames or removes its
+    // picture: the recording goes to the picture under its new name, or
+    // nowhere; never under the old name.
+    void aRecordingFollowsItsPicture_data()
+    {
+        QTest::addColumn<QString>("meanwhile");  // the picture's new name, or empty: removed
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("renamed") << "Duży pies.jpg" << QStringList{"Duży pies.jpg", "Duży pies.wav", "Kot.jpg"}
+                                 << "ma teraz nazwę „Duży pies”";
+        QTest::newRow("removed") << "" << QStringList{"Kot.jpg"} << "nagrania nie zapisano";
+    }
+
+    void aRecordingFollowsItsPicture()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, after);
+        QFETCH(QString, told);
+        writeFile(library + QStringLiteral("/Pies.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        writeFile(library + QStringLiteral("/Kot.jpg"), jpegBytes(markedPicture(QSize(60, 80))));
+        window->library().refresh();
+        window->selectPicture(QStringLiteral("Pies.jpg"));
+        desk->recording = someWav();
+        desk->whileRecording = [&] {
+            if (meanwhile.isEmpty())
+                QFile::remove(library + QStringLiteral("/Pies.jpg"));
+            else
+                QFile::rename(library + QStringLiteral("/Pies.jpg"), library + QLatin1Char('/') + meanwhile);
+        };
+        click("BNagraj");
+        QCOMPARE(filesIn(library), after);
+        QCOMPARE(desk->messages.size(), 1);
+        QVERIFY2(desk->messages.first().contains(told), qPrintable(desk->messages.first()));
     }
 
     void theOwnLibraryIsMadeWithTheFeedbackSounds()
