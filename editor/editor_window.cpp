@@ -318,8 +318,8 @@ void EditorWindow::showLibrary()
         ui->LOstrzezenie->setText(m_library->refusedByExercise()
                                       ? QStringLiteral("Ćwiczenie nie otworzy tej biblioteki: popraw nazwy zdjęć zaznaczonych "
                                                        "na czerwono (zaznacz zdjęcie i wybierz „Zmień zdanie…”).")
-                                      : QStringLiteral("Zdań zaznaczonych na czerwono nie da się ułożyć: popraw je "
-                                                       "(zaznacz zdjęcie i wybierz „Zmień zdanie…”)."));
+                                      : QStringLiteral("Nazwy zaznaczone na czerwono trzeba poprawić (przyczynę pokazuje "
+                                                       "podpowiedź): zaznacz zdjęcie i wybierz „Zmień zdanie…”."));
     // A library made by hand may lack the feedback sounds: a wrong order
     // would then be met with silence.
     const QStringList missing = m_library->folder().isEmpty() ? QStringList() : m_library->missingFeedbackSounds();
