@@ -1,5 +1,6 @@
 #include "editor_window.h"
 
+#include "exercise_folder.h"
 #include "library.h"
 #include "obrazek.h"
 #include "places.h"
@@ -8,7 +9,6 @@
 #include "zdanie.h"
 #include "ui_editor_window.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -494,25 +494,7 @@ QString EditorWindow::workingFolderFor(const QString &library, QString *error) c
     const QFileInfo info(library);
     if (info.fileName() == QLatin1String(LibraryFolderName))
         return info.absolutePath();
-    // The exercise looks for "Zasoby" in its working folder: a library of
-    // another name is offered to it through a link of that name in a
-    // folder of the editor's own, one for each library.
-    const QString key = QString::fromLatin1(
-        QCryptographicHash::hash(info.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-    const QString folder = m_places.scratchFolder + QLatin1Char('/') + key;
-    const QString link = libraryOf(folder);
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("Nie udało się przygotować katalogu „%1”.").arg(QDir::toNativeSeparators(folder));
-        return {};
-    }
-    if (QFileInfo(link).symLinkTarget() != info.absoluteFilePath()) {
-        QFile::remove(link);
-        if (!QFile::link(info.absoluteFilePath(), link)) {
-            *error = QStringLiteral("Nie udało się przygotować biblioteki do ćwiczenia.");
-            return {};
-        }
-    }
-    return folder;
+    return exerciseFolderFor(m_places.scratchFolder, info.absoluteFilePath(), error);
 }
 
 void EditorWindow::BCwiczClick()

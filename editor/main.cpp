@@ -2,6 +2,7 @@
 // picture library for the exercise.
 
 #include "editor_window.h"
+#include "exercise_folder.h"
 #include "places.h"
 #include "translations.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -28,10 +28,7 @@ int main(int argc, char *argv[])
     places.ownLibrary = zd::libraryOf(zd::userWorkingFolder());
     places.installedLibrary = zd::libraryOf(zd::installedWorkingFolder(programFolder));
     places.exerciseProgram = zd::exerciseProgram(programFolder);
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    places.scratchFolder = runtime + QStringLiteral("/zdaniomat-edytor");
+    places.scratchFolder = zd::editorScratchFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
 
     zd::EditorWindow window(places);
     // The editor remembers the library it had open; the first time it

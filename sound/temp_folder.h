@@ -1,9 +1,11 @@
 #pragma once
 // Where the sound player makes its temporary copy. TEMP, when set, names
-// the folder. Without it the copy goes to a folder private to the user, so
-// that users of one computer never share (or block) each other's copy:
-// XDG_RUNTIME_DIR, or else the folder "zdaniomat-<uid>" in the system's
-// temporary folder.
+// the folder; XDG_RUNTIME_DIR does without it. A named folder that is the
+// user's own (see private_folder.h) takes the copy directly; in one that
+// other users may write in (a shared /tmp, say) the copy goes into the
+// user's own folder "zdaniomat-<uid>" inside it, as it does in the system's
+// temporary folder when neither is set. So users of one computer never
+// share, block or replace each other's copy.
 
 #include <QString>
 
@@ -23,20 +25,24 @@ struct TempUser {
 // The folder chosen for the copy.
 struct CopyFolder {
     QString path;
-    // The per-user folder in the system's temporary folder: the copy is
-    // written there only through openPrivateFolder(), which checks the
-    // folder again and holds on to the very folder it checked.
+    // The user's own folder "zdaniomat-<uid>" in a folder others may write
+    // in: opened for the copy with openPrivateFolder(), never through a
+    // link. Otherwise the folder the user named, whose name is followed
+    // and which must be the user's own private folder.
     bool perUser = false;
     // False when the per-user folder is not the user's own private folder
     // (or cannot be made): no copy is made anywhere then.
     bool usable = true;
 };
 
-// TEMP when set and not empty. Otherwise, on Unix, XDG_RUNTIME_DIR when set
-// and not empty, else "<systemTemp>/zdaniomat-<uid>": made with mode 0700
-// when missing, and usable only while it is a real folder (a symbolic link
-// is never followed), owned by the user the program runs as, and not
-// writable by group or others. Elsewhere the system's temporary folder.
+// TEMP when set and not empty, else, on Unix, XDG_RUNTIME_DIR when set and
+// not empty: that folder itself unless others may write in it
+// (othersMayWriteIn()), then "<that folder>/zdaniomat-<uid>". With neither,
+// on Unix "<systemTemp>/zdaniomat-<uid>". The per-user folder is made with
+// mode 0700 when missing, and usable only while it is a real folder (a
+// symbolic link is never followed), owned by the user the program runs as,
+// and not writable by group or others. Elsewhere than on Unix, the system's
+// temporary folder.
 CopyFolder chooseCopyFolder(const TempUser &user);
 
 // The folder of the temporary copy for the program's user (the per-user
@@ -44,12 +50,11 @@ CopyFolder chooseCopyFolder(const TempUser &user);
 QString tempFolder();
 
 #ifdef Q_OS_UNIX
-// Opens the per-user folder for writing into it: a handle (to be closed by
-// the caller), or -1 when the name is not a real folder of the program's
-// user closed to group and others. The name is checked with lstat() and
-// opened without following a link; the handle must be the folder checked.
-// Whatever becomes of the name afterwards, the handle still refers to it.
-int openPrivateFolder(const QString &path);
+// Opens the chosen folder for the copy: a handle (to be closed by the
+// caller), or -1 when it is not, or no longer, the user's own private
+// folder. Whatever becomes of the name afterwards, the handle still refers
+// to the folder checked.
+int openCopyFolder(const CopyFolder &folder);
 #endif
 
 }  // namespace zd

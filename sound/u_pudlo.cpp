@@ -8,15 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QTemporaryFile>
 #endif
 
 namespace zd {
@@ -51,42 +50,6 @@ bool copyAll(QFile &in, Write write)
     }
 }
 
-// Copies `source` to `target`, replacing whatever is at `target`: the bytes
-// go to a fresh temporary file in the target's folder, which is then renamed
-// over the target. A rename replaces a symbolic link planted at the target
-// instead of writing through it, and a reader never sees a half-written
-// copy. (QSaveFile is not used: it follows a link at the target and
-// overwrites the file the link points to.)
-bool replaceWithCopy(const QString &source, const QString &target)
-{
-    QFile in;
-    if (!openSource(source, in))
-        return false;
-
-    const QString folder = QFileInfo(target).absolutePath();
-    QTemporaryFile out(folder + QStringLiteral("/.kopia_ansii.XXXXXX"));
-    if (!out.open())
-        return false;
-    if (!copyAll(in, [&out](const char *data, qint64 n) { return out.write(data, n) == n; }))
-        return false;
-    if (!out.flush())
-        return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                       | QFileDevice::ReadOther);
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        return false;
-
-    // rename(2) replaces the target name itself, whatever it was (a file or
-    // a link); QFile::rename would refuse an existing target.
-    if (std::rename(QFile::encodeName(out.fileName()).constData(),
-                    QFile::encodeName(target).constData())
-        != 0)
-        return false;  // the temporary file is removed by `out`
-    out.setAutoRemove(false);
-    return true;
-}
-
 #ifdef Q_OS_UNIX
 // Writes a whole block to a file handle, in as many pieces as the system
 // takes it.
@@ -105,53 +68,84 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-// The same copy into the folder open as `folder` (openPrivateFolder): the
-// fresh file is made, and renamed over `name`, through the handle, so the
-// bytes land in the folder that was checked even when its name has been
-// swapped for a link meanwhile.
-bool replaceWithCopyIn(int folder, const QString &source, const QByteArray &name)
+// Copies `source` to `name` in the folder open as `folder`
+// (openCopyFolder), replacing whatever has that name: the bytes go to a
+// fresh file made through the handle, which is then renamed over `name`
+// through the handle. So the bytes land in the folder that was checked even
+// when its name has been swapped meanwhile, a link planted at `name` is
+// replaced instead of written through, and a reader never sees a
+// half-written copy. Returns the copy, still open for reading (to be closed
+// by the caller), or -1.
+int writeCopyIn(int folder, const QString &source, const QByteArray &name)
 {
     QFile in;
     if (!openSource(source, in))
-        return false;
+        return -1;
 
     QByteArray temp;
     int out = -1;
     for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
         temp = ".kopia_ansii." + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        out = ::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        out = ::openat(folder, temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (out < 0 && errno != EEXIST)
-            return false;
+            return -1;
     }
     if (out < 0)
-        return false;
-    bool ok = copyAll(in, [out](const char *data, qint64 n) { return writeAll(out, data, n); })
-              && ::fchmod(out, 0644) == 0;
-    ok = ::close(out) == 0 && ok;
+        return -1;
+    const bool ok = copyAll(in, [out](const char *data, qint64 n) { return writeAll(out, data, n); })
+                    && ::fchmod(out, 0644) == 0;
     if (ok && ::renameat(folder, temp.constData(), folder, name.constData()) == 0)
-        return true;
+        return out;
+    ::close(out);
     ::unlinkat(folder, temp.constData(), 0);
-    return false;
+    return -1;
 }
-#endif
 
-// Copies `source` to the copy's name in the folder chosen for it.
-bool makeCopy(const QString &source, const CopyFolder &folder, const QString &target)
+// Copies `source` into the folder chosen for it and decodes the copy: the
+// very file written, through its handle, never a file found by the copy's
+// name afterwards, which might be another folder's by then.
+std::optional<Sound> copyAndDecode(const QString &source, const CopyFolder &folder)
 {
-    if (!folder.usable)
-        return false;
-#ifdef Q_OS_UNIX
-    if (folder.perUser) {
-        const int fd = openPrivateFolder(folder.path);
-        if (fd < 0)
-            return false;
-        const bool ok = replaceWithCopyIn(fd, source, QFile::encodeName(kCopyName));
-        ::close(fd);
-        return ok;
-    }
-#endif
-    return replaceWithCopy(source, target);
+    const int dir = openCopyFolder(folder);
+    if (dir < 0)
+        return std::nullopt;
+    const int copy = writeCopyIn(dir, source, QFile::encodeName(kCopyName));
+    ::close(dir);
+    if (copy < 0)
+        return std::nullopt;
+    std::optional<Sound> sound = loadSoundFromHandle(copy, source);
+    ::close(copy);
+    return sound;
 }
+#else
+// Copies `source` to `target`, replacing whatever is at `target`, and
+// decodes the bytes written: they go to a fresh temporary file in the
+// target's folder, are decoded from it, and the file is renamed over the
+// target. (QSaveFile is not used: it follows a link at the target and
+// overwrites the file the link points to.)
+std::optional<Sound> copyAndDecode(const QString &source, const CopyFolder &folder)
+{
+    QFile in;
+    if (!folder.usable || !openSource(source, in))
+        return std::nullopt;
+    const QString target = QDir(folder.path).filePath(kCopyName);
+    QTemporaryFile out(folder.path + QStringLiteral("/.kopia_ansii.XXXXXX"));
+    if (!out.open())
+        return std::nullopt;
+    if (!copyAll(in, [&out](const char *data, qint64 n) { return out.write(data, n) == n; }) || !out.flush()
+        || !out.seek(0))
+        return std::nullopt;
+    std::optional<Sound> sound = loadSoundFromMemory(out.readAll(), source);
+    out.close();
+    if (!sound || out.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QFile::remove(target);
+    if (!out.rename(target))
+        return std::nullopt;
+    out.setAutoRemove(false);
+    return sound;
+}
+#endif
 
 }  // namespace
 
@@ -175,15 +169,10 @@ void TMediaPlayerSki::PlayNow()
     const CopyFolder folder = chooseCopyFolder(m_tempUser ? *m_tempUser : TempUser::current());
     TempCopyPath = QDir(folder.path).filePath(kCopyName);
 
-    bool played = false;
-    if (makeCopy(FileName, folder, TempCopyPath)) {
-        if (std::optional<Sound> sound = loadSound(TempCopyPath)) {
-            sound->name = FileName;  // what was asked for, not the copy's name
-            platform().voice(0).play(*sound);
-            played = true;
-        }
-    }
-    if (!played)
+    // Named after what was asked for, not after the copy.
+    if (std::optional<Sound> sound = copyAndDecode(FileName, folder))
+        platform().voice(0).play(*sound);
+    else
         messageBeep();
 
     m_delayedPending = false;

@@ -2,7 +2,9 @@
 // The one sound player of the program. Every sound is a WAV file; it is
 // never handed to the audio output under its own name but first copied to
 // the plain-ASCII name "kopia_ansii.wav" in the temporary folder (see
-// temp_folder.h), and that copy is decoded and played.
+// temp_folder.h), and that copy is decoded and played: the very file
+// written, through the handle it was written with, never whatever has the
+// copy's name by the time it is read.
 
 #include "temp_folder.h"
 

@@ -13,6 +13,12 @@
 #include <memory>
 #include <numbers>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#else
+#include <io.h>
+#endif
+
 namespace zd {
 
 namespace {
@@ -105,6 +111,18 @@ std::optional<Sound> loadSoundFromMemory(const QByteArray &bytes, const QString 
     SndfileMemory memory{bytes};  // shares the bytes, copies nothing
     SF_INFO info{};
     SndfilePtr file(memory.open(SFM_READ, &info));
+    if (!file)
+        return std::nullopt;
+    return readAll(file.get(), info, name);
+}
+
+std::optional<Sound> loadSoundFromHandle(int fd, const QString &name)
+{
+    // libsndfile takes the handle's position as the start of the file.
+    if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        return std::nullopt;
+    SF_INFO info{};
+    SndfilePtr file(sf_open_fd(fd, SFM_READ, &info, SF_FALSE));
     if (!file)
         return std::nullopt;
     return readAll(file.get(), info, name);

@@ -14,6 +14,9 @@ namespace zd {
 std::optional<Sound> loadSound(const QString &path);
 // Decodes from memory (the same formats), for callers that already hold the bytes.
 std::optional<Sound> loadSoundFromMemory(const QByteArray &bytes, const QString &name);
+// Decodes an open file from its start, for callers that hold the very file
+// they mean whatever has become of its name; the handle stays open.
+std::optional<Sound> loadSoundFromHandle(int fd, const QString &name);
 
 // The built-in beep tone.
 Sound beepSound();

@@ -4,7 +4,9 @@
 // library in the exercise.
 
 #include "edytor.h"
+#include "exercise_folder.h"
 #include "file_writer.h"
+#include "other_users.h"
 #include "photos.h"
 
 #include <QCryptographicHash>
@@ -13,6 +15,7 @@
 #include <QListWidget>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zd;
@@ -80,6 +83,19 @@ class TestEdytor : public QObject {
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    // Makes the library `folder` with the picture "Kot.jpg", opens it and
+    // practises with it: the folder the exercise was started in (taken from
+    // the desk's record), or empty when it was not started.
+    QString practiseOnNewLibrary(const QString &folder)
+    {
+        QDir().mkpath(folder);
+        writeFile(folder + QStringLiteral("/Kot.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        window->openLibrary(folder);
+        auto *button = window->findChild<QPushButton *>(QStringLiteral("BCwicz"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return desk->started.size() == 1 ? desk->started.takeFirst().section(QLatin1Char('|'), 1) : QString();
+    }
+
     QListWidgetItem *itemOf(const QString &fileName)
     {
         auto *list = window->findChild<QListWidget *>(QStringLiteral("ListaObrazkow"));
@@ -105,20 +121,28 @@ private slots:
         QDir(library).removeRecursively();
         QDir().mkpath(library);
         desk = new RecordingDesk;
+        makeWindow(root.filePath(QStringLiteral("robocze")));
+        window->openLibrary(library);
+    }
+
+    // The window, with `scratch` as the editor's scratch folder.
+    void makeWindow(const QString &scratch)
+    {
+        delete window;
         EditorPlaces places;
         places.ownLibrary = root.filePath(QStringLiteral("moje/zdaniomat/Zasoby"));
         places.installedLibrary = QStringLiteral(ZD_SAMPLE_LIBRARY);
         places.exerciseProgram = QStringLiteral("/opt/cwiczenie");
-        places.scratchFolder = root.filePath(QStringLiteral("robocze"));
+        places.scratchFolder = scratch;
         window = new EditorWindow(places, desk);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->openLibrary(library);
     }
 
     void cleanup()
     {
         delete window;
+        window = nullptr;
         delete desk;
     }
 
@@ -540,6 +564,208 @@ private slots:
         QCOMPARE(filesIn(library), after);
         QCOMPARE(desk->messages.size(), 1);
         QVERIFY2(desk->messages.first().contains(told), qPrintable(desk->messages.first()));
+    }
+
+    void practiseNeverStartsOnAnotherUsersPictures_data()
+    {
+        QTest::addColumn<QString>("plant");  // what the second user left at the scratch folder's name
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("their folder with their link") << "folder 0755";
+        QTest::newRow("their folder open to all with their link") << "folder 0777";
+        QTest::newRow("their link to their folder") << "link";
+        QTest::newRow("their link to nothing") << "dangling link";
+    }
+
+    // Without a session runtime folder the scratch folder lies in the
+    // system's temporary folder, which every user may write in (1777): a
+    // second user who made its name first, as a folder or a link, with a
+    // "Zasoby" of their own pictures where the library's would be, never
+    // gets the exercise started there. The editor says why, and leaves
+    // what they made as it was.
+    void practiseNeverStartsOnAnotherUsersPictures()
+    {
+        QFETCH(QString, plant);
+        if (plant != QLatin1String("nothing")) {
+            const QString why = cannotActAsOtherUsers();
+            if (!why.isEmpty())
+                QSKIP(qPrintable(why));
+        }
+        // The library, and the name of its working folder as the editor gives it.
+        QTemporaryDir mine;
+        QVERIFY(mine.isValid());
+        const QString animals = mine.filePath(QStringLiteral("Zwierzęta"));
+        const QString key = QFileInfo(practiseOnNewLibrary(animals)).fileName();
+        QVERIFY(!key.isEmpty());
+
+        // A system temporary folder as on a shared computer, in a folder every user can pass.
+        QTemporaryDir machine;
+        QVERIFY(machine.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(machine.path()).constData(), 0711), 0);
+        const QString tmp = machine.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(tmp));
+        QCOMPARE(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+        const QString scratch = editorScratchFolder(QString(), tmp);
+        QCOMPARE(QFileInfo(scratch).absolutePath(), tmp);
+
+        if (plant != QLatin1String("nothing")) {
+            const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            const auto asThem = [&](const QStringList &command) {
+                return runAsUser(kNobody, command, tmp, env);
+            };
+            // Their own pictures, and the folder their "Zasoby" is in.
+            const QString picture = machine.filePath(QStringLiteral("obcy.jpg"));
+            writeFile(picture, jpegBytes(markedPicture(QSize(40, 30))));
+            QCOMPARE(::chmod(QFile::encodeName(picture).constData(), 0644), 0);
+            const QString theirs = tmp + QStringLiteral("/cudze obrazki");
+            QCOMPARE(asThem({QStringLiteral("mkdir"), theirs}), 0);
+            QCOMPARE(asThem({QStringLiteral("cp"), picture, theirs + QStringLiteral("/Obcy.jpg")}), 0);
+            const QString theirFolder = plant.startsWith(QLatin1String("folder"))
+                                            ? scratch
+                                            : tmp + QStringLiteral("/cudzy katalog");
+            const QString mode = plant == QLatin1String("folder 0777") ? QStringLiteral("0777") : QStringLiteral("0755");
+            QCOMPARE(asThem({QStringLiteral("mkdir"), QStringLiteral("-m"), mode, theirFolder,
+                             theirFolder + QLatin1Char('/') + key}),
+                     0);
+            QCOMPARE(asThem({QStringLiteral("ln"), QStringLiteral("-s"), theirs,
+                             theirFolder + QLatin1Char('/') + key + QStringLiteral("/Zasoby")}),
+                     0);
+            if (plant == QLatin1String("link"))
+                QCOMPARE(asThem({QStringLiteral("ln"), QStringLiteral("-s"), theirFolder, scratch}), 0);
+            else if (plant == QLatin1String("dangling link"))
+                QCOMPARE(asThem({QStringLiteral("ln"), QStringLiteral("-s"), tmp + QStringLiteral("/nie ma"), scratch}), 0);
+            QVERIFY2(lstatLine(scratch).contains(QStringLiteral(" owner %1 ").arg(kNobody)), qPrintable(lstatLine(scratch)));
+        }
+        const auto before = snapshot(tmp);
+
+        makeWindow(scratch);
+        window->openLibrary(animals);
+        click("BCwicz");
+
+        if (plant == QLatin1String("nothing")) {
+            // The scratch folder is made, the user's alone, and the exercise
+            // finds the library there.
+            const QString folder = scratch + QLatin1Char('/') + key;
+            QCOMPARE(desk->started, QStringList{QStringLiteral("/opt/cwiczenie|") + folder});
+            QVERIFY(desk->messages.isEmpty());
+            for (const QString &made : {scratch, folder}) {
+                struct stat st {};
+                QCOMPARE(::lstat(QFile::encodeName(made).constData(), &st), 0);
+                QCOMPARE(st.st_mode, mode_t(S_IFDIR | 0700));
+                QCOMPARE(st.st_uid, ::geteuid());
+            }
+            QCOMPARE(QFile::symLinkTarget(folder + QStringLiteral("/Zasoby")), animals);
+            QCOMPARE(filesIn(folder + QStringLiteral("/Zasoby")), QStringList{QStringLiteral("Kot.jpg")});
+        } else {
+            QCOMPARE(desk->started, QStringList());
+            QCOMPARE(desk->messages.size(), 1);
+            QVERIFY2(desk->messages.first().startsWith(
+                         QStringLiteral("Nie udało się bezpiecznie przygotować ćwiczenia: katalog „%1”").arg(scratch)),
+                     qPrintable(desk->messages.first()));
+            QCOMPARE(differences(before, snapshot(tmp)), QStringList());
+        }
+    }
+
+    void practiseReplacesWhatIsWrongInItsOwnFolder_data()
+    {
+        QTest::addColumn<QString>("wrong");  // what is found in the scratch folder
+        QTest::addColumn<QString>("outcome");  // "started", or the start of the message
+        const QString replaced = QStringLiteral("started");
+        const QString notPrivate = QStringLiteral("Nie udało się bezpiecznie przygotować ćwiczenia");
+        const QString notPrepared = QStringLiteral("Nie udało się przygotować biblioteki do ćwiczenia");
+        QTest::newRow("Zasoby a link to another library") << "Zasoby other" << replaced;
+        QTest::newRow("Zasoby a link to nothing") << "Zasoby dangling" << replaced;
+        QTest::newRow("Zasoby a file") << "Zasoby file" << replaced;
+        QTest::newRow("Zasoby an empty folder") << "Zasoby empty folder" << replaced;
+        QTest::newRow("Zasoby a folder with pictures") << "Zasoby folder" << notPrepared;
+        QTest::newRow("the working folder a link to a folder") << "working link" << replaced;
+        QTest::newRow("the working folder a file") << "working file" << replaced;
+        QTest::newRow("the working folder open to others") << "working 0777" << notPrepared;
+        QTest::newRow("the working folder another user's") << "working chown" << notPrepared;
+        QTest::newRow("the scratch folder open to others") << "scratch 0777" << notPrivate;
+        QTest::newRow("the scratch folder a link to a folder") << "scratch link" << notPrivate;
+    }
+
+    // Whatever stands in the scratch folder where the working folder or its
+    // "Zasoby" should be is never followed: a link or file is replaced (a
+    // link planted for the working folder leads elsewhere, to a "Zasoby" of
+    // other pictures), and what cannot be replaced safely is refused with
+    // a message, nothing started and nothing changed.
+    void practiseReplacesWhatIsWrongInItsOwnFolder()
+    {
+        QFETCH(QString, wrong);
+        QFETCH(QString, outcome);
+        if (wrong == QLatin1String("working chown") && ::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir own;
+        QVERIFY(own.isValid());
+        const QString scratch = own.filePath(QStringLiteral("robocze"));
+        makeWindow(scratch);
+        const QString animals = own.filePath(QStringLiteral("Zwierzęta"));
+        const QString folder = practiseOnNewLibrary(animals);
+        QCOMPARE(QFileInfo(folder).absolutePath(), scratch);
+        const QString zasoby = folder + QStringLiteral("/Zasoby");
+
+        // Other pictures, and a stand-in working folder whose "Zasoby" leads to them.
+        const QString others = own.filePath(QStringLiteral("Inne"));
+        QVERIFY(QDir().mkpath(others));
+        writeFile(others + QStringLiteral("/Obcy.jpg"), jpegBytes(markedPicture(QSize(40, 30))));
+        const QString standIn = own.filePath(QStringLiteral("podstawiony"));
+        QVERIFY(QDir().mkpath(standIn + QLatin1Char('/') + QFileInfo(folder).fileName()));
+        QVERIFY(QFile::link(others, standIn + QLatin1Char('/') + QFileInfo(folder).fileName() + QStringLiteral("/Zasoby")));
+        QVERIFY(QFile::link(others, standIn + QStringLiteral("/Zasoby")));
+
+        if (wrong.startsWith(QLatin1String("Zasoby")))
+            QVERIFY(QFile::remove(zasoby));
+        if (wrong == QLatin1String("Zasoby other")) {
+            QVERIFY(QFile::link(others, zasoby));
+        } else if (wrong == QLatin1String("Zasoby dangling")) {
+            QVERIFY(QFile::link(own.filePath(QStringLiteral("nie ma")), zasoby));
+        } else if (wrong == QLatin1String("Zasoby file")) {
+            writeFile(zasoby, "nie katalog");
+        } else if (wrong == QLatin1String("Zasoby empty folder")) {
+            QVERIFY(QDir().mkpath(zasoby));
+        } else if (wrong == QLatin1String("Zasoby folder")) {
+            QVERIFY(QDir().mkpath(zasoby));
+            writeFile(zasoby + QStringLiteral("/Obcy.jpg"), jpegBytes(markedPicture(QSize(40, 30))));
+        } else if (wrong == QLatin1String("working link")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QFile::link(standIn, folder));
+        } else if (wrong == QLatin1String("working file")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            writeFile(folder, "nie katalog");
+        } else if (wrong == QLatin1String("working 0777")) {
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        } else if (wrong == QLatin1String("working chown")) {
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), kNobody, kNobody), 0);
+        } else if (wrong == QLatin1String("scratch 0777")) {
+            QCOMPARE(::chmod(QFile::encodeName(scratch).constData(), 0777), 0);
+        } else if (wrong == QLatin1String("scratch link")) {
+            QVERIFY(QDir(scratch).removeRecursively());
+            QVERIFY(QFile::link(standIn, scratch));
+        }
+        const auto before = snapshot(own.path());
+        const auto standInBefore = snapshot(standIn);
+
+        click("BCwicz");
+
+        if (outcome == QLatin1String("started")) {
+            QCOMPARE(desk->started, QStringList{QStringLiteral("/opt/cwiczenie|") + folder});
+            QVERIFY(desk->messages.isEmpty());
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+            QCOMPARE(st.st_mode, mode_t(S_IFDIR | 0700));
+            QCOMPARE(QFile::symLinkTarget(zasoby), animals);
+            QCOMPARE(filesIn(zasoby), QStringList{QStringLiteral("Kot.jpg")});
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("Zasoby")});
+            QCOMPARE(differences(standInBefore, snapshot(standIn)), QStringList());
+            QCOMPARE(filesIn(others), QStringList{QStringLiteral("Obcy.jpg")});
+        } else {
+            QCOMPARE(desk->started, QStringList());
+            QCOMPARE(desk->messages.size(), 1);
+            QVERIFY2(desk->messages.first().startsWith(outcome), qPrintable(desk->messages.first()));
+            QCOMPARE(differences(before, snapshot(own.path())), QStringList());
+        }
     }
 
     void theOwnLibraryIsMadeWithTheFeedbackSounds()

@@ -137,6 +137,8 @@ public:
         temp = root + QStringLiteral("/temp");
         QDir().mkpath(zasoby);
         QDir().mkpath(temp);
+        // The user's own TEMP, written in directly whatever the umask.
+        QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QDir::setCurrent(work);
         work = QDir::currentPath();
         zasoby = work + QStringLiteral("/Zasoby");

@@ -740,6 +740,7 @@ void TestHostile::temporaryFolder_data()
     QTest::newRow("TEMP unset") << QStringLiteral("unset");
     QTest::newRow("TEMP unset, XDG_RUNTIME_DIR set") << QStringLiteral("runtime");
     QTest::newRow("TEMP unset, the user's folder a planted link") << QStringLiteral("planted");
+    QTest::newRow("TEMP shared by every user (1777)") << QStringLiteral("shared");
     QTest::newRow("TEMP missing") << QStringLiteral("missing");
     QTest::newRow("TEMP read-only") << QStringLiteral("read-only");
     QTest::newRow("TEMP a file") << QStringLiteral("file");
@@ -748,7 +749,8 @@ void TestHostile::temporaryFolder_data()
 // The sound copy goes to TEMP, or when TEMP is not set to XDG_RUNTIME_DIR,
 // or without that either to the user's own folder "zdaniomat-<uid>" in the
 // system's temporary folder, which is made for it (a link planted at that
-// name is not followed); where it cannot be written, the short beep stands
+// name is not followed); a TEMP every user may write in gets such a folder
+// of the user's own too; where it cannot be written, the short beep stands
 // in for the sound. No message, no other file.
 void TestHostile::temporaryFolder()
 {
@@ -778,6 +780,9 @@ void TestHostile::temporaryFolder()
         const QString elsewhere = p.root + QStringLiteral("/gdzie indziej");
         QVERIFY(QDir().mkpath(elsewhere));
         QVERIFY(QFile::link(elsewhere, perUser));
+    } else if (kind == QStringLiteral("shared")) {
+        QVERIFY(::chmod(QFile::encodeName(p.temp).constData(), 01777) == 0);
+        copyFolder = p.temp + QStringLiteral("/zdaniomat-%1").arg(::getuid());
     } else if (kind == QStringLiteral("missing")) {
         p.setTemp(QFile::encodeName(p.root + QStringLiteral("/nie ma")));
     } else if (kind == QStringLiteral("read-only")) {
@@ -812,12 +817,12 @@ void TestHostile::temporaryFolder()
     QCOMPARE(fake->messages.size(), 1);
     QVERIFY(fake->messages[0].text.startsWith(kAllShown));
     QStringList written = changes(before, listTree(p.root));
-    if (copyFolder == perUser) {
+    if (copyFolder.endsWith(QStringLiteral("/zdaniomat-%1").arg(::getuid()))) {
         // The user's own folder is made, private to the user, and holds the copy.
-        QVERIFY2(written.removeAll(QStringLiteral("new: ") + perUser.mid(p.root.size())) == 1,
+        QVERIFY2(written.removeAll(QStringLiteral("new: ") + copyFolder.mid(p.root.size())) == 1,
                  qPrintable(written.join(QLatin1Char('\n'))));
         struct stat st {};
-        QVERIFY(::lstat(QFile::encodeName(perUser).constData(), &st) == 0);
+        QVERIFY(::lstat(QFile::encodeName(copyFolder).constData(), &st) == 0);
         QCOMPARE(st.st_mode, mode_t(S_IFDIR | 0700));
     }
     if (copyFolder.isEmpty())

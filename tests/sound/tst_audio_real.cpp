@@ -100,6 +100,8 @@ void TestAudioReal::initTestCase()
     QVERIFY(m_dir->isValid());
     const QString temp = m_dir->filePath(QStringLiteral("temp"));
     QVERIFY(QDir().mkpath(temp));
+    // The user's own TEMP, which the player writes in directly, whatever the umask.
+    QVERIFY(QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     qputenv("TEMP", QFile::encodeName(temp));
 
     m_platform = std::make_unique<QtPlatform>();  // opens both voices

@@ -2,18 +2,17 @@
 // delay timer and real files; only the audio voices are recording fakes.
 
 #include "fake_platform.h"
+#include "other_users.h"
 #include "test_sounds.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
 #include "wav.h"
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,8 +30,9 @@ using namespace zd::test;
 namespace {
 
 const QString kCopy = QStringLiteral("kopia_ansii.wav");
-// The second user of the machine.
-constexpr uint kNobody = 65534;
+// A third user, for when the second one plays: a uid with no account,
+// which the system treats as any other user.
+constexpr uint kThird = 4242;
 
 // The name of a user's own folder in the system's temporary folder.
 QString perUserName(uint uid) { return QStringLiteral("zdaniomat-%1").arg(uid); }
@@ -68,90 +68,32 @@ private:
     QByteArray m_old;
 };
 
-// What lstat() says of a path (a link is not followed), as one line; empty
-// when there is nothing there.
-QString lstatLine(const QString &path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    QString line = QStringLiteral("mode %1 owner %2 inode %3 size %4 mtime %5.%6")
-                       .arg(st.st_mode, 0, 8)
-                       .arg(st.st_uid)
-                       .arg(st.st_ino)
-                       .arg(st.st_size)
-                       .arg(st.st_mtim.tv_sec)
-                       .arg(st.st_mtim.tv_nsec);
-    if (S_ISLNK(st.st_mode))
-        line += QStringLiteral(" -> ") + QFile::symLinkTarget(path);
-    return line;
-}
-
-// Every entry under `root` (links not followed), with its lstat() line.
-QMap<QString, QString> snapshot(const QString &root)
-{
-    QMap<QString, QString> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(path, lstatLine(path));
-    }
-    return out;
-}
-
-// What differs between two snapshots, one line per entry.
-QStringList differences(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
-{
-    QStringList out;
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (!before.contains(it.key()))
-            out << QStringLiteral("new: ") + it.key();
-        else if (before.value(it.key()) != it.value())
-            out << QStringLiteral("changed: ") + it.key();
-    }
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (!after.contains(it.key()))
-            out << QStringLiteral("gone: ") + it.key();
-    }
-    return out;
-}
-
-// Why commands cannot be run as the second user here; empty when they can.
-QString cannotActAsNobody()
-{
-    if (::geteuid() != 0)
-        return QStringLiteral("acting as a second user (setpriv) needs root");
-    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        return QStringLiteral("acting as a second user needs setpriv, which is not installed");
-    return {};
-}
-
-// Runs a command as the second user (uid and gid 65534, no other groups)
-// in `folder`, with TEMP and XDG_RUNTIME_DIR unset and `folder` as the
-// system's temporary folder. Its exit code, or -1 when it did not finish;
-// `output` receives what it printed.
-int runAsNobody(const QStringList &command, const QString &folder, QByteArray *output = nullptr)
+// Runs a command as user `uid` in `folder`, with XDG_RUNTIME_DIR unset,
+// `folder` as the system's temporary folder, and TEMP unset or, when
+// given, `temp`. Its exit code, or -1 when it did not finish; `output`
+// receives what it printed.
+int runAs(uint uid, const QStringList &command, const QString &folder, QByteArray *output = nullptr,
+          const QString &temp = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TEMP"));
+    if (!temp.isEmpty())
+        env.insert(QStringLiteral("TEMP"), temp);
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("TMPDIR"), folder);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder);
-    process.start(QStandardPaths::findExecutable(QStringLiteral("setpriv")),
-                  QStringList{QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
-                              QStringLiteral("--clear-groups"), QStringLiteral("--")}
-                      + command);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    const QByteArray errors = process.readAllStandardError();
-    if (!errors.isEmpty())
-        qWarning("%s: %s", qPrintable(command.join(QLatin1Char(' '))), errors.constData());
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitCode();
+    return runAsUser(uid, command, folder, env, output);
+}
+
+// The second user, with TEMP and XDG_RUNTIME_DIR unset.
+int runAsNobody(const QStringList &command, const QString &folder, QByteArray *output = nullptr)
+{
+    return runAs(kNobody, command, folder, output);
+}
+
+// The hash of a played sound's samples, as zd_play_copy prints it.
+QByteArray samplesHash(const QByteArray &samples)
+{
+    return QCryptographicHash::hash(samples, QCryptographicHash::Sha1).toHex();
 }
 
 }  // namespace
@@ -179,6 +121,10 @@ private slots:
     void perUserFolderRefused_data();
     void perUserFolderRefused();
     void perUserFolderSwappedForLinkWhilePlaying();
+    void swappedFolderNeverChangesWhatPlays_data();
+    void swappedFolderNeverChangesWhatPlays();
+    void sharedTempGetsAFolderOfTheUsersOwn_data();
+    void sharedTempGetsAFolderOfTheUsersOwn();
 
 private:
     // A sound file of `freq` Hz (0.1 s, 22.05 kHz mono) in the work folder.
@@ -189,10 +135,14 @@ private:
     // A system's temporary folder as on a shared machine, sticky and
     // writable by everyone (1777), in a work folder every user can pass.
     QString makeSharedTemp();
+    // Neither TEMP nor XDG_RUNTIME_DIR set, and `folder` as the system's
+    // temporary folder, until the test ends.
+    void useOnlySystemTemp(const QString &folder);
 
     std::optional<FakePlatformScope> m_fake;
     std::optional<QTemporaryDir> m_work;
     std::optional<EnvGuard> m_temp;
+    std::optional<EnvGuard> m_noTemp, m_noRuntime, m_tmpdir;
     QString m_tempFolder;
     TMediaPlayerSki *m_player = nullptr;
     TTimer *m_timer = nullptr;
@@ -209,6 +159,8 @@ void TestPudlo::init()
     QVERIFY(m_work->isValid());
     m_tempFolder = m_work->filePath(QStringLiteral("temp"));
     QVERIFY(QDir().mkpath(m_tempFolder));
+    // The user's own TEMP, which the player writes in directly, whatever the umask.
+    QCOMPARE(::chmod(QFile::encodeName(m_tempFolder).constData(), 0700), 0);
     m_temp.emplace("TEMP", m_tempFolder.toLocal8Bit());
     m_player = new TMediaPlayerSki;
     m_timer = new TTimer(750, true);
@@ -224,6 +176,9 @@ void TestPudlo::cleanup()
     delete m_player;
     m_timer = nullptr;
     m_player = nullptr;
+    m_tmpdir.reset();
+    m_noRuntime.reset();
+    m_noTemp.reset();
     m_temp.reset();
     m_work.reset();
     m_fake.reset();
@@ -263,6 +218,13 @@ QString TestPudlo::makeSharedTemp()
         || ::chmod(QFile::encodeName(shared).constData(), 01777) != 0)
         return {};
     return shared;
+}
+
+void TestPudlo::useOnlySystemTemp(const QString &folder)
+{
+    m_noTemp.emplace("TEMP", std::nullopt);
+    m_noRuntime.emplace("XDG_RUNTIME_DIR", std::nullopt);
+    m_tmpdir.emplace("TMPDIR", QFile::encodeName(folder));
 }
 
 // The timer runs from start-up; its first tick, with nothing asked for,
@@ -462,6 +424,7 @@ void TestPudlo::copyHoldsLastPlayedFile()
     EnvGuard env("TEMP", value);
     const QString runFolder = m_work->filePath(QStringLiteral("run"));
     QVERIFY(QDir().mkpath(runFolder));
+    QCOMPARE(::chmod(QFile::encodeName(runFolder).constData(), 0700), 0);  // the session's own, whatever the umask
     std::optional<QByteArray> runValue = QFile::encodeName(runtime == QLatin1String("@run") ? runFolder : runtime);
     if (runtime == QLatin1String("@unset"))
         runValue.reset();
@@ -573,15 +536,13 @@ void TestPudlo::eachUserHasOwnCopy()
 {
     QFETCH(bool, forReal);
     if (forReal) {
-        const QString why = cannotActAsNobody();
+        const QString why = cannotActAsOtherUsers();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
     }
     const QString shared = makeSharedTemp();
     QVERIFY(!shared.isEmpty());
-    EnvGuard temp("TEMP", std::nullopt);
-    EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
-    EnvGuard tmpdir("TMPDIR", QFile::encodeName(shared));
+    useOnlySystemTemp(shared);
     const QString mine = makeSound(QStringLiteral("dzwieki/moje.wav"), 440);
     const QString theirs = makeSound(QStringLiteral("dzwieki/cudze.wav"), 880);
 
@@ -666,15 +627,13 @@ void TestPudlo::perUserFolderRefused()
     if (plant == QLatin1String("chown") && ::geteuid() != 0)
         QSKIP("giving a folder to another user needs root");
     if (bySecondUser) {
-        const QString why = cannotActAsNobody();
+        const QString why = cannotActAsOtherUsers();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
     }
     const QString shared = makeSharedTemp();
     QVERIFY(!shared.isEmpty());
-    EnvGuard temp("TEMP", std::nullopt);
-    EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
-    EnvGuard tmpdir("TMPDIR", QFile::encodeName(shared));
+    useOnlySystemTemp(shared);
     const QString sound = makeSound(QStringLiteral("dzwieki/dobry.wav"), 440);
 
     const QString name = QDir(shared).filePath(perUserName(::getuid()));
@@ -722,9 +681,7 @@ void TestPudlo::perUserFolderSwappedForLinkWhilePlaying()
 #ifdef RENAME_EXCHANGE
     const QString systemTemp = m_work->filePath(QStringLiteral("system_tmp"));
     QVERIFY(QDir().mkpath(systemTemp));
-    EnvGuard temp("TEMP", std::nullopt);
-    EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
-    EnvGuard tmpdir("TMPDIR", QFile::encodeName(systemTemp));
+    useOnlySystemTemp(systemTemp);
     const QString sound = makeSound(QStringLiteral("dobry.wav"), 440);
     const QString target = m_work->filePath(QStringLiteral("cel"));
     QVERIFY(QDir().mkpath(target));
@@ -771,6 +728,225 @@ void TestPudlo::perUserFolderSwappedForLinkWhilePlaying()
 #else
     QSKIP("swapping two names at once needs renameat2(RENAME_EXCHANGE)");
 #endif
+}
+
+void TestPudlo::swappedFolderNeverChangesWhatPlays_data()
+{
+    QTest::addColumn<QString>("swapped");  // what trades names with the per-user folder
+    QTest::newRow("another user's folder") << "other user";
+    QTest::newRow("a folder others may write in") << "0777";
+    QTest::newRow("a link to a folder") << "link";
+    QTest::newRow("another private folder of the user's") << "own";
+}
+
+// The per-user folder trades names again and again with a second real
+// folder that holds a copy of another sound, while two sounds are played
+// in turn: whatever the names were when a copy was written and when it
+// was decoded, every sound played is the one asked for, sample for sample,
+// and a second folder that is not the user's own private one is never
+// written in. The swapping stops after a fixed number of trades.
+void TestPudlo::swappedFolderNeverChangesWhatPlays()
+{
+#ifdef RENAME_EXCHANGE
+    QFETCH(QString, swapped);
+    if (swapped == QLatin1String("other user") && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    const QString systemTemp = m_work->filePath(QStringLiteral("system_tmp"));
+    QVERIFY(QDir().mkpath(systemTemp));
+    useOnlySystemTemp(systemTemp);
+    const QString first = makeSound(QStringLiteral("pierwszy.wav"), 440);
+    const QString second = makeSound(QStringLiteral("drugi.wav"), 660);
+    const QString foreign = makeSound(QStringLiteral("cudzy.wav"), 880);
+    const QHash<QString, QByteArray> expected{{first, toBytes(tone(440, 22050, 1, 2205))},
+                                              {second, toBytes(tone(660, 22050, 1, 2205))}};
+
+    m_player->FileName = first;
+    m_player->Play();  // makes the per-user folder
+    QCOMPARE((*m_fake)->beeps(), 0);
+    const QByteArray folder = QFile::encodeName(QDir(systemTemp).filePath(perUserName(::getuid())));
+
+    // The second folder, under the name "inny" beside the per-user folder.
+    const QString otherName = QDir(systemTemp).filePath(QStringLiteral("inny"));
+    const QString otherFolder = swapped == QLatin1String("link") ? m_work->filePath(QStringLiteral("cel")) : otherName;
+    QVERIFY(QDir().mkpath(otherFolder));
+    const QString otherCopy = QDir(otherFolder).filePath(kCopy);
+    QVERIFY(QFile::copy(foreign, otherCopy));
+    const QByteArray otherEncoded = QFile::encodeName(otherFolder);
+    if (swapped == QLatin1String("link")) {
+        QVERIFY(QFile::link(otherFolder, otherName));
+    } else if (swapped == QLatin1String("other user")) {
+        QCOMPARE(::chown(QFile::encodeName(otherCopy).constData(), kNobody, kNobody), 0);
+        QCOMPARE(::chown(otherEncoded.constData(), kNobody, kNobody), 0);
+        QCOMPARE(::chmod(otherEncoded.constData(), 0755), 0);
+    } else if (swapped == QLatin1String("0777")) {
+        QCOMPARE(::chmod(otherEncoded.constData(), 0777), 0);
+    } else {
+        QCOMPARE(::chmod(otherEncoded.constData(), 0700), 0);
+    }
+    const auto otherBefore = snapshot(otherFolder);
+    const QByteArray other = QFile::encodeName(otherName);
+
+    constexpr int kTrades = 2000;  // even: each name ends where it began
+    std::atomic<bool> done = false;
+    std::atomic<int> trades = 0;
+    std::thread swapper([&] {
+        for (int i = 0; i < kTrades; ++i) {
+            if (::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) == 0)
+                ++trades;
+            // Each state lasts from nothing to about a play's time.
+            std::this_thread::sleep_for(std::chrono::microseconds(i % 7 * 10));
+        }
+        done = true;
+    });
+    int plays = 1;
+    while (!done) {
+        m_player->FileName = plays % 2 ? second : first;
+        m_player->Play();
+        ++plays;
+    }
+    swapper.join();
+    QCOMPARE(trades.load(), kTrades);
+
+    // Back under its own name, the folder is played from again.
+    const int beeps = (*m_fake)->beeps();
+    m_player->FileName = second;
+    m_player->Play();
+    ++plays;
+    QCOMPARE((*m_fake)->beeps(), beeps);
+    QCOMPARE((*m_fake)->soundVoice.names().last(), second);
+
+    const QList<Sound> &played = (*m_fake)->soundVoice.played;
+    QStringList wrong;
+    for (const Sound &sound : played) {
+        QVERIFY2(expected.contains(sound.name), qPrintable(sound.name));
+        if (sound.samples == expected.value(sound.name))
+            continue;
+        const QString heard = sound.samples == toBytes(tone(880, 22050, 1, 2205)) ? QStringLiteral("the second folder's")
+                              : expected.values().contains(sound.samples)        ? QStringLiteral("the other sound")
+                                                                                 : QStringLiteral("something else");
+        wrong << QStringLiteral("asked for %1, heard %2").arg(QFileInfo(sound.name).fileName(), heard);
+    }
+    qInfo("%d plays, %d played, %d beeps", plays, int(played.size()), (*m_fake)->beeps());
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 played sounds were not the one asked for, e.g. %3")
+                                             .arg(wrong.size())
+                                             .arg(played.size())
+                                             .arg(wrong.value(0))));
+    QCOMPARE(played.size() + (*m_fake)->beeps(), plays);
+    QVERIFY((*m_fake)->messages.isEmpty());
+    if (swapped != QLatin1String("own")) {
+        QCOMPARE(differences(otherBefore, snapshot(otherFolder)), QStringList());
+        QCOMPARE(readFile(otherCopy), readFile(foreign));
+    }
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(QFile::decodeName(folder)).entryList(everything), QStringList{kCopy});
+#else
+    QSKIP("swapping two names at once needs renameat2(RENAME_EXCHANGE)");
+#endif
+}
+
+void TestPudlo::sharedTempGetsAFolderOfTheUsersOwn_data()
+{
+    QTest::addColumn<bool>("playerIsRoot");  // else the second user plays and a third plants
+    QTest::addColumn<QString>("plant");      // what the other user leaves at the copy's name in TEMP
+    for (const bool root : {true, false}) {
+        const char *who = root ? "root plays" : "an ordinary user plays";
+        QTest::addRow("%s, another user's file at the name", who) << root << "file";
+        QTest::addRow("%s, another user's link to their file", who) << root << "their link";
+        QTest::addRow("%s, another user's link to the player's file", who) << root << "victim link";
+    }
+}
+
+// TEMP names a folder every user may write in, sticky as /tmp is, where
+// another user has left something at the copy's name: the player makes its
+// copy in a folder of its user's own in TEMP, "zdaniomat-<uid>" (0700), and
+// plays its sound sample for sample; what the other user left, and a file
+// of the player's a link points to, stay as they were. The player is the
+// test's own user (root) or, run for real through setpriv, the second user
+// with a third one planting.
+void TestPudlo::sharedTempGetsAFolderOfTheUsersOwn()
+{
+    QFETCH(bool, playerIsRoot);
+    QFETCH(QString, plant);
+    const QString why = cannotActAsOtherUsers();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    const uint player = playerIsRoot ? 0 : kNobody;
+    const uint planter = playerIsRoot ? kNobody : kThird;
+    const QString shared = makeSharedTemp();
+    QVERIFY(!shared.isEmpty());
+    EnvGuard runtime("XDG_RUNTIME_DIR", std::nullopt);
+
+    const QString sounds = m_work->filePath(QStringLiteral("dzwieki"));
+    const QString mine = makeSound(QStringLiteral("dzwieki/moje.wav"), 440);
+    const QString theirs = makeSound(QStringLiteral("dzwieki/cudze.wav"), 880);
+    QCOMPARE(::chmod(QFile::encodeName(sounds).constData(), 0755), 0);
+    for (const QString &file : {mine, theirs})
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    const QString victim = m_work->filePath(QStringLiteral("cenny_plik.txt"));
+    const QByteArray precious = "Nie wolno mnie nadpisac.\n";
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(precious), precious.size());
+    }
+    QCOMPARE(::chown(QFile::encodeName(victim).constData(), player, player), 0);
+
+    // The other user's own file in TEMP, and what they leave at the copy's name.
+    const QString theirFile = QDir(shared).filePath(QStringLiteral("cudzy.wav"));
+    const QString atTheName = QDir(shared).filePath(kCopy);
+    QCOMPARE(runAs(planter, {QStringLiteral("cp"), theirs, theirFile}, shared), 0);
+    if (plant == QLatin1String("file"))
+        QCOMPARE(runAs(planter, {QStringLiteral("cp"), theirs, atTheName}, shared), 0);
+    else
+        QCOMPARE(runAs(planter, {QStringLiteral("ln"), QStringLiteral("-s"),
+                                 plant == QLatin1String("victim link") ? victim : theirFile, atTheName},
+                       shared),
+                 0);
+    const QString planted = lstatLine(atTheName);
+    QVERIFY2(planted.contains(QStringLiteral(" owner %1 ").arg(planter)), qPrintable(planted));
+    const auto before = snapshot(shared);
+    const QString victimBefore = lstatLine(victim);
+
+    const QString ownFolder = QDir(shared).filePath(perUserName(player));
+    QString copy;
+    if (playerIsRoot) {
+        EnvGuard temp("TEMP", QFile::encodeName(shared));
+        m_player->FileName = mine;
+        m_player->Play();
+        QCOMPARE((*m_fake)->beeps(), 0);
+        QCOMPARE((*m_fake)->soundVoice.names(), QStringList{mine});
+        QVERIFY((*m_fake)->soundVoice.played.first().samples == toBytes(tone(440, 22050, 1, 2205)));
+        copy = m_player->TempCopyPath;
+    } else {
+        const QString program = m_work->filePath(QStringLiteral("zd_play_copy"));
+        QVERIFY(QFile::copy(QStringLiteral(ZD_PLAY_COPY), program));
+        QCOMPARE(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+        QByteArray printed;
+        // 0: played, 1: the failure beep
+        QCOMPARE(runAs(player, {program, mine, QStringLiteral("--samples-hash")}, shared, &printed, shared), 0);
+        const QList<QByteArray> lines = printed.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        copy = QFile::decodeName(lines[0]);
+        QCOMPARE(lines[1], samplesHash(toBytes(tone(440, 22050, 1, 2205))));
+    }
+
+    QCOMPARE(copy, QDir(ownFolder).filePath(kCopy));
+    QCOMPARE(readFile(copy), readFile(mine));
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(ownFolder).constData(), &st), 0);
+    QCOMPARE(st.st_mode, mode_t(S_IFDIR | 0700));
+    QCOMPARE(uint(st.st_uid), player);
+    // Nothing but the player's own folder and its copy is new; the other
+    // user's entries, and the player's file, are as they were.
+    QStringList expectedChanges{QStringLiteral("new: ") + ownFolder, QStringLiteral("new: ") + copy};
+    QStringList changes = differences(before, snapshot(shared));
+    changes.sort();
+    expectedChanges.sort();
+    QCOMPARE(changes, expectedChanges);
+    QCOMPARE(lstatLine(atTheName), planted);
+    QCOMPARE(readFile(theirFile), readFile(theirs));
+    QCOMPARE(lstatLine(victim), victimBefore);
+    QCOMPARE(readFile(victim), precious);
 }
 
 QTEST_GUILESS_MAIN(TestPudlo)
