@@ -4,7 +4,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QTextBoundaryFinder>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 namespace zd {
 
@@ -31,6 +34,25 @@ void TEtykieta::fitToCaption()
     resize(std::max(1, fm.horizontalAdvance(text())), fm.height());
 }
 
+QList<qsizetype> TEtykieta::letterBoundaries() const
+{
+    const QString caption = text();
+    QList<qsizetype> bounds;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, caption);
+    for (qsizetype at = letters.toNextBoundary(); at > 0 && at < caption.size(); at = letters.toNextBoundary())
+        bounds.append(at);
+    return bounds;
+}
+
+QList<int> TEtykieta::letterEnds() const
+{
+    const QFontMetrics metrics(font());
+    QList<int> ends;
+    for (qsizetype at : letterBoundaries())
+        ends.append(metrics.horizontalAdvance(text().left(at)));
+    return ends;
+}
+
 void TEtykieta::setFontColor(const QColor &color)
 {
     QPalette pal = palette();
@@ -39,6 +61,96 @@ void TEtykieta::setFontColor(const QColor &color)
 }
 
 QColor TEtykieta::fontColor() const { return palette().color(QPalette::WindowText); }
+
+void TEtykieta::setCoversWords(bool covers)
+{
+    if (covers == m_coversWords)
+        return;
+    m_coversWords = covers;
+    updateWordsAt(geometry());
+}
+
+int TEtykieta::coveredFrom() const
+{
+    int from = width();
+    if (!parentWidget())
+        return from;
+    // The labels above this one come after it among the parent's children.
+    const QList<QObject *> &siblings = parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+        const auto *above = qobject_cast<const TEtykieta *>(siblings[i]);
+        if (above && above->m_coversWords && !above->isHidden() && above->y() == y() && above->x() > x()
+            && above->x() < x() + width())
+            from = std::min(from, above->x() - x());
+    }
+    return from;
+}
+
+void TEtykieta::updateWordsAt(const QRect &area)
+{
+    if (!parentWidget())
+        return;
+    for (QObject *child : parentWidget()->children()) {
+        auto *other = qobject_cast<TEtykieta *>(child);
+        if (other && other != this && other->geometry().intersects(area))
+            other->update();
+    }
+}
+
+bool TEtykieta::event(QEvent *event)
+{
+    // A covering label that comes, goes, moves or changes its place in the
+    // stack changes what the words beneath it show, also beyond it.
+    if (m_coversWords) {
+        switch (event->type()) {
+        case QEvent::Move:
+            updateWordsAt(QRect(static_cast<QMoveEvent *>(event)->oldPos(), size()) | geometry());
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            updateWordsAt(geometry());
+            break;
+        default:
+            break;
+        }
+    }
+    return QLabel::event(event);
+}
+
+void TEtykieta::paintEvent(QPaintEvent *event)
+{
+    const int from = coveredFrom();
+    if (from >= width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A word covered by a later one shows its letters that end before that
+    // one begins (drawn alone, so that no stroke of the next one reaches
+    // into them), and a thin line in the gap marks where it is cut. The
+    // caption is drawn as the label draws it.
+    const QFontMetrics metrics(font());
+    QString shown;
+    int shownWidth = 0;
+    for (qsizetype at : letterBoundaries()) {
+        const int end = metrics.horizontalAdvance(text().left(at));
+        if (end > from)
+            break;
+        shown = text().left(at);
+        shownWidth = end;
+    }
+    QPainter painter(this);
+    if (shown.isEmpty()) {
+        // Not even its first letter fits: as much of it as does.
+        shown = text();
+        painter.setClipRect(QRect(0, 0, from, height()));
+    } else {
+        painter.fillRect(QRect((shownWidth + from) / 2, 0, 1, height()), palette().color(QPalette::Mid));
+    }
+    style()->drawItemText(&painter, contentsRect(),
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextForceLeftToRight,
+                          palette(), isEnabled(), shown, foregroundRole());
+}
 
 void TEtykieta::changeEvent(QEvent *event)
 {

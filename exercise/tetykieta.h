@@ -23,6 +23,13 @@ public:
     bool isDraggable() const { return m_draggable; }
     void setDraggable(bool draggable) { m_draggable = draggable; }
 
+    // Whether the label covers the word labels beneath it on its line that
+    // begin left of it: they show only their letters that end before it
+    // begins, a line marking the cut, as the words placed in the strip by a
+    // tap or a key do. Off (as made), the words under it show through.
+    bool coversWords() const { return m_coversWords; }
+    void setCoversWords(bool covers);
+
     // Text colour, kept separately so that the default colour can follow
     // the palette.
     void setFontColor(const QColor &color);
@@ -30,6 +37,9 @@ public:
 
     // Fits the size to the caption in the current font.
     void fitToCaption();
+
+    // Where the caption's letters end, but the last, from the left edge.
+    QList<int> letterEnds() const;
 
 signals:
     // The pointer's position on the screen comes with each mouse event.
@@ -44,7 +54,9 @@ signals:
     void mouseLeft();
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -52,7 +64,16 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // Where the first covering label above this one begins, from this
+    // one's left edge, or its width when none lies over it.
+    int coveredFrom() const;
+    // Where the caption's letters end, but the last, as string positions.
+    QList<qsizetype> letterBoundaries() const;
+    // Has the word labels lying in `area` painted again.
+    void updateWordsAt(const QRect &area);
+
     bool m_draggable = true;
+    bool m_coversWords = false;
     QPoint m_pressedAt;        // where the left button went down, on the screen
     bool m_mayTap = false;     // ... and the pointer has not gone far since
 };

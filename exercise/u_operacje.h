@@ -171,8 +171,12 @@ private:
     // ---- placing words without dragging ----
     // A word tapped (or placed from the keyboard) outside the strip goes
     // onto the strip's line right of the last word there, one space apart,
-    // kept inside the strip's right end; a word in the strip stays.
+    // kept inside the strip's right end; where it does not fit, the words
+    // there move left, in their order, to make room, overlapping if they
+    // must. It is always read last. A word in the strip stays.
     void placeInStrip(TEtykieta *word);
+    // The shown words in the strip, in the order they are read.
+    QList<TEtykieta *> wordsInStrip() const;
     // The number of the word label read last in the strip, or 0 for none.
     int lastWordInStrip() const;
     // The shown words outside the strip, in reading order of their places.

@@ -12,6 +12,7 @@
 
 #include "picture_list.h"
 #include "platform.h"
+#include "skalowanie.h"
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
@@ -51,36 +52,48 @@ void TFOperacje::Label1MouseUp(TEtykieta *Sender)
     CheckAnswer();
 }
 
+QList<TEtykieta *> TFOperacje::wordsInStrip() const
+{
+    QList<PlacedLabel> inStrip;
+    for (const PlacedLabel &p : placedLabels()) {
+        if (p.visible && p.inStrip && wordLabel(p.label)->isDraggable())
+            inStrip.append(p);
+    }
+    // In the order the answer is read in.
+    QList<TEtykieta *> words;
+    for (int k : Round::readingOrder(inStrip))
+        words.append(wordLabel(k));
+    return words;
+}
+
 int TFOperacje::lastWordInStrip() const
 {
-    // The words are read by their left edges (the lower number first where
-    // two are level), so the last one read has the rightmost left edge.
-    int last = 0;
-    for (int k = 1; k <= 20; ++k) {
-        const TEtykieta *label = wordLabel(k);
-        if (!label->isHidden() && label->isDraggable() && InStrip(label)
-            && (last == 0 || label->x() >= wordLabel(last)->x()))
-            last = k;
-    }
-    return last;
+    const QList<TEtykieta *> words = wordsInStrip();
+    if (words.isEmpty())
+        return 0;
+    return int(std::find(m_labels.begin(), m_labels.end(), words.last()) - m_labels.begin()) + 1;
 }
 
 void TFOperacje::placeInStrip(TEtykieta *word)
 {
     if (InStrip(word))
         return;
-    const TEtykieta *last = wordLabel(lastWordInStrip());
-    const int left = ui->ll->x();
-    const int right = ui->lp->x();
-    int x = last ? last->x() + last->width() + QFontMetrics(word->font()).horizontalAdvance(QLatin1Char(' '))
-                 : left + 10;
-    // Inside the strip's right end; but always right of the last word's
-    // left edge, so that it is read after it even when words must overlap.
-    x = std::min(x, right - word->width() - 2);
-    if (last)
-        x = std::max(x, last->x() + 1);
-    x = std::clamp(x, left - 10, right - 10);
-    word->move(x, ui->ltrim->y());
+    QList<TEtykieta *> line = wordsInStrip();
+    line.append(word);
+    QList<LineWord> placed;
+    for (const TEtykieta *w : line)
+        placed.append({w->x(), w->width(), w->letterEnds()});
+    const int space = QFontMetrics(word->font()).horizontalAdvance(QLatin1Char(' '));
+    const QList<int> lefts = lineWithRoomAtTheEnd(placed, space, ui->ll->x() + 10, ui->lp->x() - 2);
+    // Where words overlap, the one read later lies on top and the one
+    // beneath ends where it begins.
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        TEtykieta *w = line[i];
+        const int x = std::clamp(lefts[i], ui->ll->x() - 10, ui->lp->x() - 10);
+        w->move(x, w == word ? ui->ltrim->y() : w->y());
+        w->raise();
+        w->setCoversWords(true);
+    }
 }
 
 QList<TEtykieta *> TFOperacje::wordsOutsideStrip() const
@@ -145,6 +158,7 @@ void TFOperacje::takeBackLastWord()
         return;
     TEtykieta *word = wordLabel(last);
     word->move(homePlace(last));
+    word->setCoversWords(false);
     // As for a word dragged out of the strip.
     Label1MouseUp(word);
 }

@@ -100,6 +100,7 @@ void TFOperacje::ResetWordLabels()
         label->setText(QString());
         label->setVisible(false);
         label->setCursor(Qt::PointingHandCursor);
+        label->setCoversWords(false);
     }
     for (int n = 1; n <= 20; ++n)
         wordLabel(n)->move(homePlace(n));

@@ -3,6 +3,7 @@
 // (done once when the window is created; the design is laid out for 1024
 // pixels across), and the answer strip.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -58,6 +59,27 @@ struct StripEdges {
 // A word label is in the strip when its reference point, 10 pixels right of
 // and 10 pixels below its top-left corner, lies inside or on the edges.
 bool inStrip(QPoint labelTopLeft, const StripEdges &strip);
+
+// A word on the strip's line: its left edge, its width, and where its
+// letters end, but the last (from its left edge, in increasing order).
+struct LineWord {
+    int left = 0;
+    int width = 0;
+    QList<int> letterEnds;
+};
+
+// Left edges for the words on the strip's line and one more word put after
+// them. `line` holds the words in reading order, the new word last (its
+// left edge is not used). The words are `space` apart; the first word of
+// an empty line stands at `start`; no word reaches past `end`. Where the
+// new word does not fit after the last one, the words move left, in their
+// order, as little as they must; where even so they do not fit between
+// `start` (or the first word's left edge, if that lies further left) and
+// `end`, each word before the new one shows no more than a common width,
+// as wide as room allows, up to the end of a letter; the next word lies
+// over the rest of it. The left edges always increase strictly, so the
+// new word is read last.
+QList<int> lineWithRoomAtTheEnd(const QList<LineWord> &line, int space, int start, int end);
 
 // What a letter size makes of the strip: the words' point size, the height
 // of the strip's side edges, and the height of a word label in that size.

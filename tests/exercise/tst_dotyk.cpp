@@ -21,6 +21,18 @@ bool onTheLine(const Exercise &e, const TEtykieta *word)
            && word->x() + word->width() <= e.shape("lp")->x();
 }
 
+// The pixels of letters (dark, or the red of the hover colour) in the
+// columns from `left` to before `right`.
+int inkIn(const QImage &image, int left, int right)
+{
+    int ink = 0;
+    for (int x = std::max(0, left); x < std::min(right, image.width()); ++x) {
+        for (int y = 0; y < image.height(); ++y)
+            ink += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    return ink;
+}
+
 }  // namespace
 
 class TestDotyk : public QObject {
@@ -158,6 +170,138 @@ private slots:
             QVERIFY2(e.w->InStrip(e.word(k)), qPrintable(QString::number(k)));
         }
         QVERIFY(e.w->round().solved());
+    }
+
+    // A full strip: the words already there move left, in their order, so
+    // that a tapped (or keyed) word is read after all of them and every word
+    // stays in the strip, at each letter size, also after a first word
+    // dragged to the strip's right end.
+    void aFullStripMakesRoom_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("letterSize");
+        QTest::addColumn<QString>("firstDrop");  // "" (tapped), "inside" or "over" the right end
+        QTest::addColumn<bool>("byKeys");
+        const QString mama = QStringLiteral(
+            "Mama kupiła dziś w sklepie chleb mleko masło ser jajka i jabłka oraz gruszki dla dzieci.jpg");
+        const QString jas = QStringLiteral("Mały Jaś zbudował wysoką wieżę z klocków.jpg");
+        for (const char *size : {"RBSmall", "RBMedium", "RBBig"}) {
+            const QString s = QString::fromLatin1(size);
+            QTest::addRow("16 words, %s, taps", size) << mama << s << QString() << false;
+            QTest::addRow("16 words, %s, keys", size) << mama << s << QString() << true;
+            QTest::addRow("16 words, %s, first dropped at the right end", size)
+                << mama << s << QStringLiteral("inside") << false;
+            QTest::addRow("16 words, %s, first dropped over the right end", size)
+                << mama << s << QStringLiteral("over") << false;
+            QTest::addRow("7 words, %s, first dropped at the right end", size)
+                << jas << s << QStringLiteral("inside") << false;
+            QTest::addRow("7 words, %s, first dropped over the right end, keys", size)
+                << jas << s << QStringLiteral("over") << true;
+        }
+    }
+    void aFullStripMakesRoom()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, letterSize);
+        QFETCH(QString, firstDrop);
+        QFETCH(bool, byKeys);
+        Exercise e(picture);
+        QVERIFY(e.exposed);
+        runHandler(e.par, "RBSmallClick",
+                   Q_ARG(QAbstractButton *, control<QRadioButton>(e.par, qPrintable(letterSize))));
+        const int count = e.w->round().wordCount();
+        QVERIFY(count >= 7);
+        const QColor pointed(255, 0, 0);
+        if (byKeys)
+            QVERIFY(focusOnTheWindow(e));
+        for (int k = 1; k <= count; ++k) {
+            TEtykieta *word = e.word(k);
+            if (k == 1 && !firstDrop.isEmpty()) {
+                const int right = e.shape("lp")->x();
+                // Wholly inside and touching the end, or sticking out with
+                // its reference point just inside.
+                const int left = firstDrop == QLatin1String("inside") ? right - word->width() - 1 : right - 11;
+                e.dropAt(word, e.inStrip(left));
+                QVERIFY(e.w->InStrip(word));
+                continue;
+            }
+            if (byKeys) {
+                QVERIFY2(pointAt(e, word, pointed), qPrintable(word->text()));
+                key(e, Qt::Key_Space);
+            } else {
+                tap(e, word);
+            }
+            // Read after every word already there, and those all still in.
+            for (int j = 1; j < k; ++j) {
+                QVERIFY2(e.w->InStrip(e.word(j)), qPrintable(QStringLiteral("%1 after %2").arg(j).arg(k)));
+                QVERIFY2(e.word(j)->x() < word->x(), qPrintable(QStringLiteral("%1 after %2").arg(j).arg(k)));
+            }
+            QVERIFY2(onTheLine(e, word), qPrintable(word->text()));
+        }
+        QVERIFY(e.w->round().solved());
+        for (int k = 1; k <= count; ++k) {
+            const TEtykieta *word = e.word(k);
+            QVERIFY2(e.w->InStrip(word), qPrintable(word->text()));
+            // Inside the strip as it is drawn, not only by its reference point.
+            QVERIFY2(word->x() > e.shape("ll")->x() && word->x() + word->width() <= e.shape("lp")->x(),
+                     qPrintable(word->text()));
+            if (k == 1)
+                continue;
+            TEtykieta *before = e.word(k - 1);
+            QVERIFY2(before->x() < word->x(), qPrintable(word->text()));
+            // Where two words overlap, the later one lies on top, and each
+            // word shows at least its first letter.
+            const QPoint shared(word->x() + 1, word->y() + word->height() / 2);
+            if (before->geometry().contains(shared))
+                QCOMPARE(word->parentWidget()->childAt(shared), word);
+            const int firstLetter = QFontMetrics(before->font()).horizontalAdvance(before->text().left(1));
+            QVERIFY2(word->x() - before->x() >= std::min(firstLetter, before->width()), qPrintable(before->text()));
+            // A word covered by the next one shows nothing of itself from
+            // where that one begins.
+            const int cut = word->x() - before->x();
+            if (cut < before->width()) {
+                const QImage drawn = before->grab().toImage();
+                QVERIFY2(inkIn(drawn, 0, cut) > 0, qPrintable(before->text()));
+                QVERIFY2(inkIn(drawn, cut, drawn.width()) == 0, qPrintable(before->text()));
+            }
+        }
+        QTRY_COMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
+    }
+
+    // Taken back, a short last word uncovers the rest of the longer one it
+    // lay over, on the screen (what the window has painted, not a fresh
+    // drawing of it).
+    void takingBackUncoversTheWordBeneath()
+    {
+        Exercise e(QStringLiteral(
+            "Mama kupiła dziś w sklepie chleb mleko masło ser jajka i jabłka oraz gruszki dla dzieci.jpg"));
+        QVERIFY(e.exposed);
+        runHandler(e.par, "RBSmallClick", Q_ARG(QAbstractButton *, control<QRadioButton>(e.par, "RBBig")));
+        // Words tapped until one lies over the word before it, which reaches
+        // past it (a short word after a long one, once the strip is full).
+        TEtykieta *beneath = nullptr;
+        const TEtykieta *last = nullptr;
+        tap(e, e.word(1));
+        for (int k = 2; k < e.w->round().wordCount() && !beneath; ++k) {
+            tap(e, e.word(k));
+            if (e.word(k)->x() + e.word(k)->width() < e.word(k - 1)->x() + e.word(k - 1)->width()) {
+                beneath = e.word(k - 1);
+                last = e.word(k);
+            }
+        }
+        QVERIFY(beneath);
+        const int tail = last->x() + last->width() - beneath->x();
+        auto onScreen = [&e, beneath] {
+            const QPoint at = beneath->mapTo(e.w, QPoint(0, 0));
+            return e.w->screen()
+                ->grabWindow(e.w->winId(), at.x(), at.y(), beneath->width(), beneath->height())
+                .toImage();
+        };
+        QTRY_VERIFY(inkIn(onScreen(), tail, beneath->width()) == 0);
+        QVERIFY(focusOnTheWindow(e));
+        key(e, Qt::Key_Backspace);
+        QVERIFY(!e.w->InStrip(last));
+        QTRY_VERIFY(inkIn(onScreen(), tail, beneath->width()) > 0);
     }
 
     void aFingerTapPlacesAWord()
