@@ -191,6 +191,11 @@ LibraryChange nameFor(const QString &typedSentence)
 
 LibraryChange ExerciseLibrary::addPhoto(const QString &source, const QString &typedSentence, bool replace)
 {
+    return addPhoto(preparePhoto(source), typedSentence, replace);
+}
+
+LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace)
+{
     const LibraryChange named = nameFor(typedSentence);
     if (!named.ok())
         return named;
@@ -205,11 +210,8 @@ LibraryChange ExerciseLibrary::addPhoto(const QString &source, const QString &ty
     if (const LibraryChange folder = writableFolder(); !folder.ok())
         return folder;
 
-    const PreparedPhoto photo = preparePhoto(source);
     if (photo.jpeg.isEmpty())
-        return failed(QStringLiteral("Nie udało się odczytać zdjęcia „%1”. To nie jest obraz "
-                                     "albo plik jest uszkodzony.")
-                          .arg(QFileInfo(source).fileName()));
+        return failed(photo.problem);
     QString error;
     if (!m_writer->write(target, photo.jpeg, &error))
         return failed(error);

@@ -17,6 +17,8 @@
 
 namespace zd {
 
+struct PreparedPhoto;
+
 // What the exercise makes of a picture's name.
 enum class NameVerdict {
     Good,
@@ -66,9 +68,12 @@ public:
     QString picturePath(const QString &fileName) const;
     QString recordingPath(const QString &fileName) const;
 
-    // Adds the photo at `source` as the picture of `sentence` (tidied and
-    // checked as a new name). An existing picture of that sentence is
-    // replaced only with `replace`, its recording then going to the trash.
+    // Adds a photo made ready by preparePhoto as the picture of `sentence`
+    // (tidied and checked as a new name). An existing picture of that
+    // sentence is replaced only with `replace`, its recording then going to
+    // the trash. A photo that could not be read fails with its problem.
+    LibraryChange addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace = false);
+    // The same for the photo at `source`, prepared here first.
     LibraryChange addPhoto(const QString &source, const QString &typedSentence, bool replace = false);
     // Gives a picture a new sentence, its recording going along.
     LibraryChange rename(const QString &fileName, const QString &typedSentence, bool replace = false);
