@@ -1,18 +1,27 @@
 // The exercise editor through its window: adding photos, the sentence
 // field's checks and preview, the library's verdicts, renaming and
 // removing with the recording, writes that fail half way, and trying the
-// library in the exercise.
+// library in the exercise. Photos are read off the interface thread, and
+// one with too many pixels or cut short is refused.
 
 #include "edytor.h"
 #include "file_writer.h"
+#include "hostile_files.h"
 #include "photos.h"
 
 #include <QCryptographicHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace zd;
@@ -44,6 +53,88 @@ QByteArray someWav()
 }
 
 const QSize ThumbnailSize(200, 150);
+
+// Writes the bytes into a named pipe and closes it, so that its reader
+// reads them to the end. Waits for a reader to open the pipe.
+bool feedPipe(const QString &pipe, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    // Less than a pipe's buffer: written at once, whenever it is read.
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return written;
+}
+
+// The one who feeds a pipe the editor reads a photo from: the test, from
+// inside the window's event loop. When that loop stands still, the test
+// cannot; then this guard, after a minute, feeds every reader the pipe
+// gets from a thread of its own, so that the test ends and fails instead
+// of hanging.
+class PipeFeeder {
+public:
+    PipeFeeder(const QString &pipe, const QByteArray &bytes) : m_pipe(pipe), m_bytes(bytes)
+    {
+        m_guard = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, std::chrono::minutes(1), [this] { return m_finished; }))
+                return;
+            m_fed = true;
+            while (!m_done.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_finished; })) {
+                // Opened without waiting: only while a reader has it open.
+                const int fd = ::open(QFile::encodeName(m_pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0)
+                    continue;
+                if (::write(fd, m_bytes.constData(), size_t(m_bytes.size())) < 0)
+                    qWarning("the guard could not write the pipe");
+                ::close(fd);
+            }
+        });
+    }
+    ~PipeFeeder()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_guard.join();
+    }
+    // Feeds the pipe unless it was fed; true when this call fed it.
+    bool feed() { return !m_fed.exchange(true) && feedPipe(m_pipe, m_bytes); }
+    bool fed() const { return m_fed; }
+
+private:
+    QString m_pipe;
+    QByteArray m_bytes;
+    std::atomic<bool> m_fed = false;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_guard;
+};
+
+// Counts the sentence dialogs that show and turns each down: where no
+// photo is to be asked about.
+class SentenceDialogCounter {
+public:
+    SentenceDialogCounter()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (auto *dialog = qobject_cast<SentenceDialog *>(QApplication::activeModalWidget())) {
+                ++shown;
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+};
 
 QString twentyOneWords()
 {
@@ -358,6 +449,138 @@ private slots:
         QCOMPARE(desk->messages.size(), 1);
         QVERIFY(desk->messages.first().contains(QStringLiteral("Nie udało się odczytać zdjęcia „zepsute.jpg”")));
         QVERIFY(filesIn(library).isEmpty());
+    }
+
+    void aPhotoWithTooManyPixelsOrCutShortIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("PNG of 40000 × 40000") << pngClaiming(QSize(40000, 40000))
+                                              << "Zdjęcie „zdjęcie” jest za duże: 40000 × 40000 pikseli, czyli 1600 Mpx";
+        QTest::newRow("JPEG of 30000 × 20000") << hostile::bombJpeg(QSize(30000, 20000), false)
+                                               << "Zdjęcie „zdjęcie” jest za duże: 30000 × 20000 pikseli, czyli 600 Mpx";
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(1200, 900)));
+        QTest::newRow("JPEG cut at two thirds") << jpeg.left(jpeg.size() * 2 / 3) << "Zdjęcie „zdjęcie” jest niekompletne";
+        const QByteArray progressive = hostile::jpeg(QSize(1200, 900), {.progressive = true});
+        QTest::newRow("progressive JPEG without its end") << progressive.left(progressive.size() - 2)
+                                                          << "Zdjęcie „zdjęcie” jest niekompletne";
+        QTest::newRow("PNG cut short") << hostile::encoded(markedPicture(QSize(1200, 900)), "png").left(400)
+                                       << "Nie udało się odczytać zdjęcia „zdjęcie”";
+    }
+
+    void aPhotoWithTooManyPixelsOrCutShortIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        const QByteArray kot = jpegBytes(markedPicture(QSize(80, 60)));
+        writeFile(library + QStringLiteral("/Kot.jpg"), kot);
+        window->library().refresh();
+        const QString source = root.filePath(QStringLiteral("zdjecia/zdjęcie"));
+        QDir().mkpath(QFileInfo(source).absolutePath());
+        writeFile(source, bytes);
+
+        SentenceDialogCounter dialogs;
+        desk->photos = {source};
+        click("BDodaj");
+        QCOMPARE(desk->messages.size(), 1);
+        QVERIFY2(desk->messages.first().startsWith(told), qPrintable(desk->messages.first()));
+        QCOMPARE(dialogs.shown, 0);  // refused before its sentence is asked for
+        QCOMPARE(filesIn(library), QStringList{QStringLiteral("Kot.jpg")});
+        QCOMPARE(readFile(library + QStringLiteral("/Kot.jpg")), kot);
+    }
+
+    void theWindowKeepsTurningWhileAPhotoIsRead()
+    {
+        // A photo whose bytes come slowly, as from a slow network folder:
+        // here a pipe, which the test feeds only once the window has shown
+        // that it is reading it. Meanwhile the window's timers run.
+        const QString pipe = root.filePath(QStringLiteral("zdjecia/Powoli.jpg"));
+        QDir().mkpath(QFileInfo(pipe).absolutePath());
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QByteArray bytes = jpegBytes(markedPicture(QSize(800, 600)));
+        QVERIFY(bytes.size() < 65536);
+        PipeFeeder feeder(pipe, bytes);
+
+        int ticks = 0;
+        int ticksWhileWaiting = 0;
+        bool fedByTheWindowsLoop = false;
+        QString waitingText;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, &ticker, [&] {
+            ++ticks;
+            auto *waiting = window->findChild<QProgressDialog *>(QStringLiteral("DWczytywanie"));
+            if (feeder.fed() || !waiting || !waiting->isVisible())
+                return;
+            ticksWhileWaiting = ticks;
+            waitingText = waiting->labelText();
+            fedByTheWindowsLoop = feeder.feed();
+        });
+        ticker.start();
+        desk->photos = {pipe};
+        answerSentence(QStringLiteral("Pies biegnie"));
+        click("BDodaj");
+        ticker.stop();
+
+        QVERIFY2(fedByTheWindowsLoop, "the window's timer ran while the photo was being read");
+        QVERIFY(ticksWhileWaiting > 1);
+        QVERIFY2(waitingText.contains(QStringLiteral("Wczytywanie zdjęcia „Powoli.jpg”")), qPrintable(waitingText));
+        QVERIFY(desk->messages.isEmpty());
+        const QImage added(library + QStringLiteral("/Pies biegnie.jpg"));
+        QCOMPARE(added.size(), QSize(800, 600));
+        QVERIFY(added.pixelColor(20, 20).blue() > 200);
+    }
+
+    void givingUpAPhotoBeingReadAddsNothing()
+    {
+        const QString pipe = root.filePath(QStringLiteral("zdjecia/Nigdy.jpg"));
+        QDir().mkpath(QFileInfo(pipe).absolutePath());
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        PipeFeeder feeder(pipe, jpegBytes(markedPicture(QSize(800, 600))));
+
+        bool gaveUp = false;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, &ticker, [&] {
+            auto *waiting = window->findChild<QProgressDialog *>(QStringLiteral("DWczytywanie"));
+            if (gaveUp || !waiting || !waiting->isVisible())
+                return;
+            gaveUp = true;
+            QTest::mouseClick(waiting->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        ticker.start();
+        SentenceDialogCounter dialogs;
+        // Given up, the photos after it are not asked about either.
+        desk->photos = {pipe, photo(QStringLiteral("Kot.jpg"), QSize(200, 100))};
+        click("BDodaj");
+        ticker.stop();
+        QVERIFY(gaveUp);
+        QCOMPARE(dialogs.shown, 0);
+        QVERIFY(desk->messages.isEmpty());
+
+        // The photo still being read is read to its end and dropped.
+        QVERIFY(feeder.feed());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.shown, 0);
+        QVERIFY(filesIn(library).isEmpty());
+    }
+
+    void aCutPictureInTheLibraryShowsAsOneThatCannotBeShown()
+    {
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(600, 600)));
+        writeFile(library + QStringLiteral("/Ucięty.jpg"), jpeg.left(jpeg.size() * 2 / 3));
+        writeFile(library + QStringLiteral("/Cały.jpg"), jpeg);
+        window->library().refresh();
+        // The thumbnail's canvas, left of the centred square picture: the
+        // grey of a picture that cannot be shown, and clear for a whole one.
+        auto leftEdge = [this](const char *fileName) {
+            return itemOf(QString::fromUtf8(fileName))->icon().pixmap(ThumbnailSize).toImage().pixelColor(5, 5);
+        };
+        QTRY_COMPARE(leftEdge("Ucięty.jpg"), QColor(0xdd, 0xdd, 0xdd));
+        QTRY_COMPARE(leftEdge("Cały.jpg").alpha(), 0);
     }
 
     void aFolderWithoutTheRightToWriteIsReported()
