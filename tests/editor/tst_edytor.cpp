@@ -6,13 +6,17 @@
 
 #include "edytor.h"
 #include "file_writer.h"
+#include "heic.h"
 #include "hostile_files.h"
 #include "photos.h"
 
 #include <QCryptographicHash>
+#include <QFileDialog>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QProgressDialog>
 
 #include <atomic>
@@ -135,6 +139,30 @@ public:
 private:
     QTimer m_timer;
 };
+
+// The MIME types the editor's menu entry offers to open (its MimeType=).
+QStringList typesTheMenuEntryOffers()
+{
+    const QString entry = QString::fromUtf8(readFile(QStringLiteral(ZD_EDITOR_DESKTOP_ENTRY)));
+    for (const QString &line : entry.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("MimeType=")))
+            return line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+// The picture as a file of the MIME type, made with Qt's writers or
+// libheif's; empty when this machine cannot make one.
+QByteArray photoOfType(const QString &type, const QImage &picture)
+{
+    if (type == QLatin1String("image/heic") || type == QLatin1String("image/heif"))
+        return canMakeHeic() ? heicBytes(picture) : QByteArray();
+    for (const QString &suffix : QMimeDatabase().mimeTypeForName(type).suffixes()) {
+        if (QImageWriter::supportedImageFormats().contains(suffix.toLatin1()))
+            return hostile::encoded(picture, suffix.toLatin1().constData());
+    }
+    return {};
+}
 
 QString twentyOneWords()
 {
@@ -272,6 +300,85 @@ private slots:
         const QImage drawing(library + QStringLiteral("/Rysunek.jpg"));
         QVERIFY(drawing.pixelColor(150, 100).lightness() > 240);
         delete mime;
+    }
+
+    void addsAPhotoOfEveryTypeTheMenuEntryOffers_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QPoint>("markerCorner");  // where the blue corner is once upright
+        const QImage picture = markedPicture(QSize(800, 600));
+        const QStringList types = typesTheMenuEntryOffers();
+        QVERIFY(types.contains(QStringLiteral("image/heic")));
+        for (const QString &type : types)
+            QTest::newRow(qPrintable(type)) << type << photoOfType(type, picture) << QSize(800, 600) << QPoint(0, 0);
+        // An iPhone held upright stores its photo on its side, turned back
+        // by the file's own transform.
+        QTest::newRow("image/heic, turned right")
+            << "image/heic" << (canMakeHeic() ? heicBytes(picture, 6) : QByteArray()) << QSize(600, 800) << QPoint(1, 0);
+        // Past the 128 MB Qt's readers allow by default.
+        QByteArray tiff;
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        writer.setCompression(1);  // LZW
+        QVERIFY(writer.write(markedPicture(QSize(6000, 6000))));
+        QTest::newRow("image/tiff, 36 Mpx") << "image/tiff" << tiff << QSize(2000, 2000) << QPoint(0, 0);
+    }
+
+    void addsAPhotoOfEveryTypeTheMenuEntryOffers()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, stored);
+        QFETCH(QPoint, markerCorner);
+        if (bytes.isEmpty() && type.startsWith(QLatin1String("image/hei")))
+            QSKIP("libheif has no HEVC encoder here (libheif-plugin-x265) to make the HEIC");
+        QVERIFY2(!bytes.isEmpty(), qPrintable(QStringLiteral("the menu entry offers %1, and no such photo can be made").arg(type)));
+        const QString suffix = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+        const QString source = root.filePath(QStringLiteral("zdjecia/IMG_0001.") + suffix.toUpper());
+        QDir().mkpath(QFileInfo(source).absolutePath());
+        writeFile(source, bytes);
+
+        desk->photos = {source};
+        answerSentence(QStringLiteral("Kot na płocie"));
+        click("BDodaj");
+        QVERIFY2(desk->messages.isEmpty(), qPrintable(desk->messages.join(QLatin1Char('\n'))));
+        QImageReader reader(library + QStringLiteral("/Kot na płocie.jpg"));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), stored);
+        const QImage image = reader.read();
+        const int w = image.width(), h = image.height();
+        const QPoint marker(markerCorner.x() ? w - 1 - w / 16 : w / 16, markerCorner.y() ? h - 1 - h / 16 : h / 16);
+        QVERIFY2(image.pixelColor(marker).blue() > 200 && image.pixelColor(marker).red() < 60, "upright");
+        QVERIFY(image.pixelColor(w - 1 - marker.x(), h - 1 - marker.y()).red() > 200);
+    }
+
+    void theFileDialogOffersWhatTheMenuEntryOffers()
+    {
+        // The real file dialog, read and closed as it shows.
+        QStringList filters;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, &closer, [&filters] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        closer.start();
+        EditorDesk desktop;
+        QVERIFY(desktop.choosePhotos(window).isEmpty());
+        QVERIFY(!filters.isEmpty());
+        const QStringList patterns = filters.first().section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' '));
+        // A camera's capitals too ("IMG_2034.HEIC").
+        for (const QString &type : typesTheMenuEntryOffers()) {
+            const QString suffix = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+            QVERIFY2(!suffix.isEmpty(), qPrintable(type));
+            QVERIFY2(patterns.contains(QStringLiteral("*.") + suffix), qPrintable(type + QLatin1Char(' ') + filters.first()));
+            QVERIFY2(patterns.contains(QStringLiteral("*.") + suffix.toUpper()), qPrintable(type));
+        }
     }
 
     void theSentenceFieldSaysWhatTheChildWillSee_data()
