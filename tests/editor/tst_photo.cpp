@@ -159,6 +159,22 @@ private slots:
         QVERIFY2(reader.faultText().contains(told), qPrintable(reader.faultText()));
     }
 
+    void aFileLargerThanAnyPhotoIsNotRead()
+    {
+        // A sparse file: a gibibyte and a byte, taking no room on the disk.
+        const QString path = dir.filePath(QStringLiteral("ogromny.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(jpegBytes(markedPicture(QSize(64, 48)))) > 0);
+        QVERIFY(file.resize(MaxPhotoFileBytes + 1));
+        file.close();
+        PhotoReader reader(path);
+        QCOMPARE(reader.fault(), PhotoFault::TooLargeFile);
+        QVERIFY(reader.decode(QSize(64, 48)).isNull());
+        QCOMPARE(reader.faultText(), QStringLiteral("Plik „ogromny.jpg” jest za duży jak na zdjęcie (ponad 1024 MB)."));
+        QVERIFY(file.remove());
+    }
+
     void heicIsShownUprightByItsTransforms_data()
     {
         QTest::addColumn<int>("orientation");  // as Exif numbers it
