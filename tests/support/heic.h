@@ -10,6 +10,15 @@
 
 #include <cstring>
 
+// x265, the HEVC encoder, keeps a few blocks for the process's life,
+// which the leak checker of the sanitizer builds (tools/sanitize.sh) would
+// count against a test that makes HEIC files. Only the encoder's are let
+// go; the editor only decodes.
+extern "C" __attribute__((used)) inline const char *__lsan_default_suppressions()
+{
+    return "leak:libx265.so\n";
+}
+
 namespace zd::test {
 
 // Whether this machine can make HEIC files (libheif with an HEVC encoder).
