@@ -279,10 +279,13 @@ QSize storedPictureSize(QSize upright)
 
 PreparedPhoto preparePhoto(const QString &path)
 {
+    PreparedPhoto prepared{path, {}, {}, {}};
     PhotoReader reader(path);
     QImage image = reader.decode(storedPictureSize(reader.uprightSize()));
-    if (image.isNull())
-        return {{}, {}, reader.faultText()};
+    if (image.isNull()) {
+        prepared.problem = reader.faultText();
+        return prepared;
+    }
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
@@ -292,15 +295,18 @@ PreparedPhoto preparePhoto(const QString &path)
         image = flat;
     }
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&prepared.jpeg);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(PictureQuality);
     writer.setOptimizedWrite(true);
-    if (!writer.write(image))
-        return {{}, {}, QStringLiteral("Nie udało się zapisać zdjęcia „%1” jako JPEG.").arg(QFileInfo(path).fileName())};
-    return {bytes, image.size(), {}};
+    if (!writer.write(image)) {
+        prepared.jpeg.clear();
+        prepared.problem = QStringLiteral("Nie udało się zapisać zdjęcia „%1” jako JPEG.").arg(QFileInfo(path).fileName());
+        return prepared;
+    }
+    prepared.size = image.size();
+    return prepared;
 }
 
 }  // namespace zd

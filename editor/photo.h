@@ -83,6 +83,7 @@ QImage loadPhoto(const QString &path, QSize box);
 bool isWholeJpeg(const QByteArray &bytes);
 
 struct PreparedPhoto {
+    QString source;   // the photo's file, as given
     QByteArray jpeg;  // empty when the photo could not be read
     QSize size;       // the stored picture's size
     QString problem;  // why it could not be read (Polish), when jpeg is empty

@@ -249,8 +249,10 @@ private slots:
         QCOMPARE(reader.fault(), PhotoFault::Unreadable);
         QCOMPARE(reader.faultText(), QStringLiteral("Nie udało się odczytać zdjęcia „zepsute.jpg”. To nie jest obraz "
                                                     "albo plik jest uszkodzony."));
-        QVERIFY(preparePhoto(path).jpeg.isEmpty());
-        QCOMPARE(preparePhoto(path).problem, reader.faultText());
+        const PreparedPhoto prepared = preparePhoto(path);
+        QVERIFY(prepared.jpeg.isEmpty());
+        QCOMPARE(prepared.problem, reader.faultText());
+        QCOMPARE(prepared.source, path);
     }
 };
 
