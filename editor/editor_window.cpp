@@ -66,6 +66,14 @@ const QSize PreviewSize(480, 320);
 // being read.
 constexpr int WaitingDialogDelayMs = 400;
 
+// Runs `work` on a thread of the pool before the thumbnails waiting there:
+// the window waits for it.
+template <typename Work, typename... Args>
+auto waitedFor(Work work, Args... args)
+{
+    return QtConcurrent::task(std::move(work)).withArguments(std::move(args)...).withPriority(1).spawn();
+}
+
 // Waits for a photo being read on another thread with the event loop
 // turning: the window keeps painting and its timers keep running, but
 // takes no clicks or keys meanwhile (they wait). When the reading takes a
@@ -420,7 +428,7 @@ void EditorWindow::addPhotos(const QStringList &paths)
         // Read and made ready on a thread of the pool: a large photo takes
         // seconds, and the window must not stand still meanwhile.
         const std::optional<PhotoToAdd> read =
-            whileReading(this, QtConcurrent::run(readPhotoToAdd, path), QFileInfo(path).fileName());
+            whileReading(this, waitedFor(readPhotoToAdd, path), QFileInfo(path).fileName());
         if (!read)
             return;  // given up while it was being read
         if (read->photo.jpeg.isEmpty()) {
@@ -471,7 +479,7 @@ void EditorWindow::BZmienClick()
     if (fileName.isEmpty())
         return;
     const std::optional<QImage> read =
-        whileReading(this, QtConcurrent::run(loadPhoto, m_library->picturePath(fileName), PreviewSize), fileName);
+        whileReading(this, waitedFor(loadPhoto, m_library->picturePath(fileName), PreviewSize), fileName);
     if (!read)
         return;
     const QImage &preview = *read;
