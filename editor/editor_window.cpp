@@ -3,15 +3,19 @@
 #include "exercise_folder.h"
 #include "library.h"
 #include "obrazek.h"
+#include "photo.h"
 #include "places.h"
 #include "record_dialog.h"
 #include "sentence_dialog.h"
 #include "zdanie.h"
 #include "ui_editor_window.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -21,6 +25,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <optional>
 
 namespace zd {
 
@@ -39,16 +47,90 @@ QString countOf(int n, const char *one, const char *few, const char *many)
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(form));
 }
 
-// The image reader's file name filter for every format it reads.
+// The file name filter for every format a photo is read in: those of Qt's
+// image readers and HEIC/HEIF. Cameras and phones name their files in
+// capitals ("IMG_2034.HEIC"), and a desktop's own file dialog may match
+// the patterns exactly.
 QString photoFilter()
 {
-    QStringList patterns;
+    QStringList formats{QStringLiteral("heic"), QStringLiteral("heif")};
     for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+        formats.append(QString::fromLatin1(format));
+    QStringList patterns;
+    for (const QString &format : std::as_const(formats))
+        patterns << QStringLiteral("*.") + format << QStringLiteral("*.") + format.toUpper();
     return QStringLiteral("Zdjęcia (%1);;Wszystkie pliki (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 const QSize ThumbnailSize(200, 150);
+const QSize PreviewSize(480, 320);
+// How long reading a photo may take before the window says that it is
+// being read.
+constexpr int WaitingDialogDelayMs = 400;
+
+// Runs `work` on a thread of the pool before the thumbnails waiting there:
+// the window waits for it.
+template <typename Work, typename... Args>
+auto waitedFor(Work work, Args... args)
+{
+    return QtConcurrent::task(std::move(work)).withArguments(std::move(args)...).withPriority(1).spawn();
+}
+
+// Waits for a photo being read on another thread with the event loop
+// turning: the window keeps painting and its timers keep running, but
+// takes no clicks or keys meanwhile (they wait). When the reading takes a
+// while, a dialog says what is being read and offers to give it up. Empty
+// when given up, or when the program is ending.
+template <typename T>
+std::optional<T> whileReading(QWidget *parent, QFuture<T> future, const QString &fileName)
+{
+    QEventLoop loop;
+    bool finished = false;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    watcher.setFuture(future);
+
+    QProgressDialog waiting(QStringLiteral("Wczytywanie zdjęcia „%1”…").arg(fileName), QStringLiteral("Anuluj"), 0, 0,
+                            parent);
+    waiting.setObjectName(QStringLiteral("DWczytywanie"));
+    waiting.setWindowTitle(QStringLiteral("Zdaniomat"));
+    waiting.setWindowModality(Qt::WindowModal);
+    waiting.setAutoReset(false);
+    waiting.setAutoClose(false);
+    waiting.reset();  // it shows when told to, below
+    QObject::connect(&waiting, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, &QEventLoop::quit);
+    later.start(WaitingDialogDelayMs);
+
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished) {
+        waiting.show();  // modal: the window takes no input while it shows
+        loop.exec();
+    }
+    if (!finished)
+        return std::nullopt;  // the photo is read to its end and dropped
+    return future.result();
+}
+
+// A photo made ready for the library, with the preview the sentence dialog
+// shows: the stored picture itself, made small.
+struct PhotoToAdd {
+    PreparedPhoto photo;
+    QImage preview;
+};
+
+PhotoToAdd readPhotoToAdd(const QString &path)
+{
+    PhotoToAdd read{preparePhoto(path), {}};
+    QBuffer stored(&read.photo.jpeg);
+    read.preview = loadPicture(&stored, PreviewSize);
+    return read;
+}
 
 // A folder as the user knows it: the home folder written as "~".
 QString shownFolder(const QString &folder)
@@ -178,13 +260,19 @@ namespace {
 // any thread.
 QImage framedThumbnail(const QString &path)
 {
-    const QImage picture = loadPicture(path, ThumbnailSize);
+    PhotoReader reader(path);
+    const QImage picture = reader.decode(fittedPictureSize(reader.uprightSize(), ThumbnailSize));
     QImage image(ThumbnailSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     if (picture.isNull()) {
         painter.fillRect(image.rect(), QColor(0xdd, 0xdd, 0xdd));
-        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("(nie da się\nodczytać)"));
+        const PhotoFault fault = reader.fault();
+        painter.drawText(image.rect(), Qt::AlignCenter,
+                         fault == PhotoFault::TooManyPixels || fault == PhotoFault::TooLargeFile
+                             ? QStringLiteral("(za duże)")
+                             : fault == PhotoFault::Truncated ? QStringLiteral("(niekompletne)")
+                                                              : QStringLiteral("(nie da się\nodczytać)"));
     } else {
         painter.drawImage((image.width() - picture.width()) / 2, (image.height() - picture.height()) / 2, picture);
     }
@@ -365,11 +453,14 @@ void EditorWindow::addPhotos(const QStringList &paths)
 {
     for (int i = 0; i < paths.size(); ++i) {
         const QString &path = paths[i];
-        const QImage preview = loadPicture(path, QSize(480, 320));
-        if (preview.isNull()) {
-            m_desk->tell(this, QStringLiteral("Nie udało się odczytać zdjęcia „%1”. To nie jest obraz albo plik "
-                                              "jest uszkodzony.")
-                                   .arg(QFileInfo(path).fileName()));
+        // Read and made ready on a thread of the pool: a large photo takes
+        // seconds, and the window must not stand still meanwhile.
+        const std::optional<PhotoToAdd> read =
+            whileReading(this, waitedFor(readPhotoToAdd, path), QFileInfo(path).fileName());
+        if (!read)
+            return;  // given up while it was being read
+        if (read->photo.jpeg.isEmpty()) {
+            m_desk->tell(this, read->photo.problem);
             continue;
         }
         // A photo already named after its sentence keeps that sentence;
@@ -377,7 +468,7 @@ void EditorWindow::addPhotos(const QStringList &paths)
         const QString base = QFileInfo(path).completeBaseName();
         QString sentence = base.contains(QLatin1Char(' ')) ? base : QString();
         for (;;) {
-            SentenceDialog dialog(preview, QFileInfo(path).fileName(), sentence, QStringLiteral("&Dodaj"), this);
+            SentenceDialog dialog(read->preview, QFileInfo(path).fileName(), sentence, QStringLiteral("&Dodaj"), this);
             dialog.setLongestFileName(m_library->longestFileName());
             if (i + 1 < paths.size())
                 dialog.offerSkip();
@@ -388,7 +479,7 @@ void EditorWindow::addPhotos(const QStringList &paths)
             }
             sentence = dialog.sentence();
             const LibraryChange change = withConsent(
-                [&](bool replace) { return m_library->addPhoto(path, sentence, replace); },
+                [&](bool replace) { return m_library->addPhoto(read->photo, sentence, replace); },
                 QStringLiteral("W bibliotece jest już zdjęcie „%1”. Zastąpić je nowym?\n\n"
                                "Nagranie tego zdania zostanie."));
             if (change.outcome == LibraryChange::NeedsReplaceConsent)
@@ -416,7 +507,11 @@ void EditorWindow::BZmienClick()
     const QString fileName = selectedPicture();
     if (fileName.isEmpty())
         return;
-    const QImage preview = loadPicture(m_library->picturePath(fileName), QSize(480, 320));
+    const std::optional<QImage> read =
+        whileReading(this, waitedFor(loadPhoto, m_library->picturePath(fileName), PreviewSize), fileName);
+    if (!read)
+        return;
+    const QImage &preview = *read;
     QString sentence = m_library->picture(fileName) ? m_library->picture(fileName)->sentence : QString();
     for (;;) {
         SentenceDialog dialog(preview, fileName, sentence, QStringLiteral("&Zmień"), this);

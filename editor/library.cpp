@@ -339,6 +339,11 @@ QString recordingBeside(const QString &source, const QString &sentence)
 
 LibraryChange ExerciseLibrary::addPhoto(const QString &source, const QString &typedSentence, bool replace)
 {
+    return addPhoto(preparePhoto(source), typedSentence, replace);
+}
+
+LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace)
+{
     const LibraryChange named = nameFor(typedSentence);
     if (!named.ok())
         return named;
@@ -353,18 +358,15 @@ LibraryChange ExerciseLibrary::addPhoto(const QString &source, const QString &ty
     if (const LibraryChange folder = writableFolder(); !folder.ok())
         return folder;
 
-    const PreparedPhoto photo = preparePhoto(source);
     if (photo.jpeg.isEmpty())
-        return failed(QStringLiteral("Nie udało się odczytać zdjęcia „%1”. To nie jest obraz "
-                                     "albo plik jest uszkodzony.")
-                          .arg(QFileInfo(source).fileName()));
+        return failed(photo.problem);
     QString error;
     const std::optional<StagedFile> picture = m_writer->stage(target, photo.jpeg, &error);
     if (!picture)
         return failed(error);
     std::optional<StagedFile> recording;
     const QString wavName = sentence + QStringLiteral(".wav");
-    if (const QString wav = recordingBeside(source, sentence); !wav.isEmpty()) {
+    if (const QString wav = recordingBeside(photo.source, sentence); !wav.isEmpty()) {
         QFile in(wav);
         if (in.open(QIODevice::ReadOnly))
             recording = m_writer->stage(picturePath(wavName), in.readAll(), &error);

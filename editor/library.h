@@ -18,6 +18,8 @@
 
 namespace zd {
 
+struct PreparedPhoto;
+
 // What the exercise makes of a picture's name.
 enum class NameVerdict {
     Good,
@@ -89,12 +91,15 @@ public:
     // Whether some names would change by tidyNames().
     bool hasUntidyNames() const;
 
-    // Adds the photo at `source` as the picture of `sentence` (tidied and
-    // checked as a new name). An existing picture of that sentence is
-    // replaced only with `replace`, going to the trash; its recording stays
-    // with the new picture. A recording beside the photo (the photo's name
-    // with ".wav") comes along when the photo keeps the sentence it is
-    // named after.
+    // Adds a photo made ready by preparePhoto as the picture of `sentence`
+    // (tidied and checked as a new name). An existing picture of that
+    // sentence is replaced only with `replace`, going to the trash; its
+    // recording stays with the new picture. A recording beside the photo
+    // (the photo's name with ".wav") comes along when the photo keeps the
+    // sentence it is named after. A photo that could not be read fails
+    // with its problem.
+    LibraryChange addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace = false);
+    // The same for the photo at `source`, prepared here first.
     LibraryChange addPhoto(const QString &source, const QString &typedSentence, bool replace = false);
     // Gives a picture a new sentence, its recording going along.
     LibraryChange rename(const QString &fileName, const QString &typedSentence, bool replace = false);

@@ -53,6 +53,13 @@ QSize uprightPictureSize(const QString &path)
     return uprightSize(reader);
 }
 
+QSize uprightPictureSize(QIODevice *device)
+{
+    QImageReader reader(device);
+    reader.setAutoTransform(true);
+    return uprightSize(reader);
+}
+
 QImage loadPicture(const QString &path, QSize box)
 {
     QFile file(path);

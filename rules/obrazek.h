@@ -18,6 +18,8 @@ QSize fittedPictureSize(QSize source, QSize box);
 // the camera's orientation tag asks), read from its header alone; empty
 // when the file is no picture the reader knows.
 QSize uprightPictureSize(const QString &path);
+// The same from a device (a buffer, say), opened for reading if it is not.
+QSize uprightPictureSize(QIODevice *device);
 
 // The picture in the file at `path`, decoded directly at the size it is
 // shown inside `box` (the largest size that fits, aspect kept), upright as

@@ -6,8 +6,9 @@
 # Configures a build folder of its own for the prefix /usr (Release, no
 # tests), builds the programs (the launcher "zdaniomat", the exercise it
 # starts, and the exercise editor), and packs them with CPack's DEB
-# generator: the package's dependencies come from dpkg-shlibdeps, its
-# recommendations (the fonts, the sound theme, xdg-utils, espeak-ng) from the
+# generator: the package's dependencies come from dpkg-shlibdeps, with Qt's
+# image format plugins (WebP, TIFF) added, its recommendations (the fonts,
+# the sound theme, xdg-utils, espeak-ng, libheif's HEVC decoder) from the
 # top-level CMakeLists.txt. The path of the .deb is the last line printed.
 #
 # The programs are built with Debian's hardening flags (dpkg-buildflags with

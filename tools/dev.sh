@@ -10,8 +10,8 @@ build="${ZD_BUILD_DIR:-$here/build}"
 packages=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libgl-dev
-    qt6-translations-l10n
-    libsndfile1-dev libjpeg-dev
+    qt6-translations-l10n qt6-image-formats-plugins
+    libsndfile1-dev libjpeg-dev libheif-dev
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-lato fonts-open-sans
     sound-theme-freedesktop
     pulseaudio pulseaudio-utils
@@ -21,6 +21,11 @@ packages=(
     desktop-file-utils appstream
     scdoc
 )
+
+# Newer Debian and Ubuntu ship libheif's codecs as packages of their own
+# (Debian 12's libheif1 has them inside): the HEVC decoder that reads an
+# iPhone's photos, and the encoder the tests make HEIC files with.
+heif_codecs=(libheif-plugin-libde265 libheif-plugin-x265)
 
 . "$here/tools/pakiety.sh"
 
@@ -32,12 +37,14 @@ build_all() {
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
+    install_missing $(known_packages "${heif_codecs[@]}")
     build_all
     cd "$here/sample"
     exec "$build/app/zdaniomat"
     ;;
 test)
     install_missing "${packages[@]}"
+    install_missing $(known_packages "${heif_codecs[@]}")
     build_all
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
     ;;

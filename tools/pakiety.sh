@@ -3,6 +3,7 @@
 #
 #   . "$here/tools/pakiety.sh"
 #   install_missing g++ cmake ...
+#   install_missing $(known_packages name-on-newer-releases-only ...)
 
 install_missing() {
     local missing=() p
@@ -15,4 +16,14 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Those of the packages named that this system's package lists know (one a
+# line): for packages that only some releases have.
+known_packages() {
+    local p
+    for p in "$@"; do
+        apt-cache show "$p" >/dev/null 2>&1 && echo "$p"
+    done
+    return 0
 }

@@ -1,21 +1,33 @@
 // The exercise editor through its window: adding photos, the sentence
 // field's checks and preview, the library's verdicts, renaming and
 // removing with the recording, writes that fail half way, and trying the
-// library in the exercise.
+// library in the exercise. Photos are read off the interface thread, and
+// one with too many pixels or cut short is refused.
 
 #include "edytor.h"
 #include "exercise_folder.h"
 #include "file_writer.h"
 #include "other_users.h"
+#include "heic.h"
+#include "hostile_files.h"
 #include "photos.h"
 
 #include <QCryptographicHash>
+#include <QFileDialog>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeDatabase>
+#include <QProgressDialog>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace zd;
@@ -47,6 +59,112 @@ QByteArray someWav()
 }
 
 const QSize ThumbnailSize(200, 150);
+
+// Writes the bytes into a named pipe and closes it, so that its reader
+// reads them to the end. Waits for a reader to open the pipe.
+bool feedPipe(const QString &pipe, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    // Less than a pipe's buffer: written at once, whenever it is read.
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return written;
+}
+
+// The one who feeds a pipe the editor reads a photo from: the test, from
+// inside the window's event loop. When that loop stands still, the test
+// cannot; then this guard, after a minute, feeds every reader the pipe
+// gets from a thread of its own, so that the test ends and fails instead
+// of hanging.
+class PipeFeeder {
+public:
+    PipeFeeder(const QString &pipe, const QByteArray &bytes) : m_pipe(pipe), m_bytes(bytes)
+    {
+        m_guard = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, std::chrono::minutes(1), [this] { return m_finished; }))
+                return;
+            m_fed = true;
+            while (!m_done.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_finished; })) {
+                // Opened without waiting: only while a reader has it open.
+                const int fd = ::open(QFile::encodeName(m_pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0)
+                    continue;
+                if (::write(fd, m_bytes.constData(), size_t(m_bytes.size())) < 0)
+                    qWarning("the guard could not write the pipe");
+                ::close(fd);
+            }
+        });
+    }
+    ~PipeFeeder()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_guard.join();
+    }
+    // Feeds the pipe unless it was fed; true when this call fed it.
+    bool feed() { return !m_fed.exchange(true) && feedPipe(m_pipe, m_bytes); }
+    bool fed() const { return m_fed; }
+
+private:
+    QString m_pipe;
+    QByteArray m_bytes;
+    std::atomic<bool> m_fed = false;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_guard;
+};
+
+// Counts the sentence dialogs that show and turns each down: where no
+// photo is to be asked about.
+class SentenceDialogCounter {
+public:
+    SentenceDialogCounter()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (auto *dialog = qobject_cast<SentenceDialog *>(QApplication::activeModalWidget())) {
+                ++shown;
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// The MIME types the editor's menu entry offers to open (its MimeType=).
+QStringList typesTheMenuEntryOffers()
+{
+    const QString entry = QString::fromUtf8(readFile(QStringLiteral(ZD_EDITOR_DESKTOP_ENTRY)));
+    for (const QString &line : entry.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("MimeType=")))
+            return line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+// The picture as a file of the MIME type, made with Qt's writers or
+// libheif's; empty when this machine cannot make one.
+QByteArray photoOfType(const QString &type, const QImage &picture)
+{
+    if (type == QLatin1String("image/heic") || type == QLatin1String("image/heif"))
+        return canMakeHeic() ? heicBytes(picture) : QByteArray();
+    for (const QString &suffix : QMimeDatabase().mimeTypeForName(type).suffixes()) {
+        if (QImageWriter::supportedImageFormats().contains(suffix.toLatin1()))
+            return hostile::encoded(picture, suffix.toLatin1().constData());
+    }
+    return {};
+}
 
 QString twentyOneWords()
 {
@@ -205,6 +323,85 @@ private slots:
         const QImage drawing(library + QStringLiteral("/Rysunek.jpg"));
         QVERIFY(drawing.pixelColor(150, 100).lightness() > 240);
         delete mime;
+    }
+
+    void addsAPhotoOfEveryTypeTheMenuEntryOffers_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QPoint>("markerCorner");  // where the blue corner is once upright
+        const QImage picture = markedPicture(QSize(800, 600));
+        const QStringList types = typesTheMenuEntryOffers();
+        QVERIFY(types.contains(QStringLiteral("image/heic")));
+        for (const QString &type : types)
+            QTest::newRow(qPrintable(type)) << type << photoOfType(type, picture) << QSize(800, 600) << QPoint(0, 0);
+        // An iPhone held upright stores its photo on its side, turned back
+        // by the file's own transform.
+        QTest::newRow("image/heic, turned right")
+            << "image/heic" << (canMakeHeic() ? heicBytes(picture, 6) : QByteArray()) << QSize(600, 800) << QPoint(1, 0);
+        // Past the 128 MB Qt's readers allow by default.
+        QByteArray tiff;
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "tiff");
+        writer.setCompression(1);  // LZW
+        QVERIFY(writer.write(markedPicture(QSize(6000, 6000))));
+        QTest::newRow("image/tiff, 36 Mpx") << "image/tiff" << tiff << QSize(2000, 2000) << QPoint(0, 0);
+    }
+
+    void addsAPhotoOfEveryTypeTheMenuEntryOffers()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, stored);
+        QFETCH(QPoint, markerCorner);
+        if (bytes.isEmpty() && type.startsWith(QLatin1String("image/hei")))
+            QSKIP("libheif has no HEVC encoder here (libheif-plugin-x265) to make the HEIC");
+        QVERIFY2(!bytes.isEmpty(), qPrintable(QStringLiteral("the menu entry offers %1, and no such photo can be made").arg(type)));
+        const QString suffix = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+        const QString source = root.filePath(QStringLiteral("zdjecia/IMG_0001.") + suffix.toUpper());
+        QDir().mkpath(QFileInfo(source).absolutePath());
+        writeFile(source, bytes);
+
+        desk->photos = {source};
+        answerSentence(QStringLiteral("Kot na płocie"));
+        click("BDodaj");
+        QVERIFY2(desk->messages.isEmpty(), qPrintable(desk->messages.join(QLatin1Char('\n'))));
+        QImageReader reader(library + QStringLiteral("/Kot na płocie.jpg"));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), stored);
+        const QImage image = reader.read();
+        const int w = image.width(), h = image.height();
+        const QPoint marker(markerCorner.x() ? w - 1 - w / 16 : w / 16, markerCorner.y() ? h - 1 - h / 16 : h / 16);
+        QVERIFY2(image.pixelColor(marker).blue() > 200 && image.pixelColor(marker).red() < 60, "upright");
+        QVERIFY(image.pixelColor(w - 1 - marker.x(), h - 1 - marker.y()).red() > 200);
+    }
+
+    void theFileDialogOffersWhatTheMenuEntryOffers()
+    {
+        // The real file dialog, read and closed as it shows.
+        QStringList filters;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, &closer, [&filters] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        closer.start();
+        EditorDesk desktop;
+        QVERIFY(desktop.choosePhotos(window).isEmpty());
+        QVERIFY(!filters.isEmpty());
+        const QStringList patterns = filters.first().section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' '));
+        // A camera's capitals too ("IMG_2034.HEIC").
+        for (const QString &type : typesTheMenuEntryOffers()) {
+            const QString suffix = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+            QVERIFY2(!suffix.isEmpty(), qPrintable(type));
+            QVERIFY2(patterns.contains(QStringLiteral("*.") + suffix), qPrintable(type + QLatin1Char(' ') + filters.first()));
+            QVERIFY2(patterns.contains(QStringLiteral("*.") + suffix.toUpper()), qPrintable(type));
+        }
     }
 
     void theSentenceFieldSaysWhatTheChildWillSee_data()
@@ -384,6 +581,138 @@ private slots:
         QCOMPARE(desk->messages.size(), 1);
         QVERIFY(desk->messages.first().contains(QStringLiteral("Nie udało się odczytać zdjęcia „zepsute.jpg”")));
         QVERIFY(filesIn(library).isEmpty());
+    }
+
+    void aPhotoWithTooManyPixelsOrCutShortIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("PNG of 40000 × 40000") << pngClaiming(QSize(40000, 40000))
+                                              << "Zdjęcie „zdjęcie” jest za duże: 40000 × 40000 pikseli, czyli 1600 Mpx";
+        QTest::newRow("JPEG of 30000 × 20000") << hostile::bombJpeg(QSize(30000, 20000), false)
+                                               << "Zdjęcie „zdjęcie” jest za duże: 30000 × 20000 pikseli, czyli 600 Mpx";
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(1200, 900)));
+        QTest::newRow("JPEG cut at two thirds") << jpeg.left(jpeg.size() * 2 / 3) << "Zdjęcie „zdjęcie” jest niekompletne";
+        const QByteArray progressive = hostile::jpeg(QSize(1200, 900), {.progressive = true});
+        QTest::newRow("progressive JPEG without its end") << progressive.left(progressive.size() - 2)
+                                                          << "Zdjęcie „zdjęcie” jest niekompletne";
+        QTest::newRow("PNG cut short") << hostile::encoded(markedPicture(QSize(1200, 900)), "png").left(400)
+                                       << "Nie udało się odczytać zdjęcia „zdjęcie”";
+    }
+
+    void aPhotoWithTooManyPixelsOrCutShortIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        const QByteArray kot = jpegBytes(markedPicture(QSize(80, 60)));
+        writeFile(library + QStringLiteral("/Kot.jpg"), kot);
+        window->library().refresh();
+        const QString source = root.filePath(QStringLiteral("zdjecia/zdjęcie"));
+        QDir().mkpath(QFileInfo(source).absolutePath());
+        writeFile(source, bytes);
+
+        SentenceDialogCounter dialogs;
+        desk->photos = {source};
+        click("BDodaj");
+        QCOMPARE(desk->messages.size(), 1);
+        QVERIFY2(desk->messages.first().startsWith(told), qPrintable(desk->messages.first()));
+        QCOMPARE(dialogs.shown, 0);  // refused before its sentence is asked for
+        QCOMPARE(filesIn(library), QStringList{QStringLiteral("Kot.jpg")});
+        QCOMPARE(readFile(library + QStringLiteral("/Kot.jpg")), kot);
+    }
+
+    void theWindowKeepsTurningWhileAPhotoIsRead()
+    {
+        // A photo whose bytes come slowly, as from a slow network folder:
+        // here a pipe, which the test feeds only once the window has shown
+        // that it is reading it. Meanwhile the window's timers run.
+        const QString pipe = root.filePath(QStringLiteral("zdjecia/Powoli.jpg"));
+        QDir().mkpath(QFileInfo(pipe).absolutePath());
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QByteArray bytes = jpegBytes(markedPicture(QSize(800, 600)));
+        QVERIFY(bytes.size() < 65536);
+        PipeFeeder feeder(pipe, bytes);
+
+        int ticks = 0;
+        int ticksWhileWaiting = 0;
+        bool fedByTheWindowsLoop = false;
+        QString waitingText;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, &ticker, [&] {
+            ++ticks;
+            auto *waiting = window->findChild<QProgressDialog *>(QStringLiteral("DWczytywanie"));
+            if (feeder.fed() || !waiting || !waiting->isVisible())
+                return;
+            ticksWhileWaiting = ticks;
+            waitingText = waiting->labelText();
+            fedByTheWindowsLoop = feeder.feed();
+        });
+        ticker.start();
+        desk->photos = {pipe};
+        answerSentence(QStringLiteral("Pies biegnie"));
+        click("BDodaj");
+        ticker.stop();
+
+        QVERIFY2(fedByTheWindowsLoop, "the window's timer ran while the photo was being read");
+        QVERIFY(ticksWhileWaiting > 1);
+        QVERIFY2(waitingText.contains(QStringLiteral("Wczytywanie zdjęcia „Powoli.jpg”")), qPrintable(waitingText));
+        QVERIFY(desk->messages.isEmpty());
+        const QImage added(library + QStringLiteral("/Pies biegnie.jpg"));
+        QCOMPARE(added.size(), QSize(800, 600));
+        QVERIFY(added.pixelColor(20, 20).blue() > 200);
+    }
+
+    void givingUpAPhotoBeingReadAddsNothing()
+    {
+        const QString pipe = root.filePath(QStringLiteral("zdjecia/Nigdy.jpg"));
+        QDir().mkpath(QFileInfo(pipe).absolutePath());
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        PipeFeeder feeder(pipe, jpegBytes(markedPicture(QSize(800, 600))));
+
+        bool gaveUp = false;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, &ticker, [&] {
+            auto *waiting = window->findChild<QProgressDialog *>(QStringLiteral("DWczytywanie"));
+            if (gaveUp || !waiting || !waiting->isVisible())
+                return;
+            gaveUp = true;
+            QTest::mouseClick(waiting->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        ticker.start();
+        SentenceDialogCounter dialogs;
+        // Given up, the photos after it are not asked about either.
+        desk->photos = {pipe, photo(QStringLiteral("Kot.jpg"), QSize(200, 100))};
+        click("BDodaj");
+        ticker.stop();
+        QVERIFY(gaveUp);
+        QCOMPARE(dialogs.shown, 0);
+        QVERIFY(desk->messages.isEmpty());
+
+        // The photo still being read is read to its end and dropped.
+        QVERIFY(feeder.feed());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.shown, 0);
+        QVERIFY(filesIn(library).isEmpty());
+    }
+
+    void aCutPictureInTheLibraryShowsAsOneThatCannotBeShown()
+    {
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(600, 600)));
+        writeFile(library + QStringLiteral("/Ucięty.jpg"), jpeg.left(jpeg.size() * 2 / 3));
+        writeFile(library + QStringLiteral("/Cały.jpg"), jpeg);
+        window->library().refresh();
+        // The thumbnail's canvas, left of the centred square picture: the
+        // grey of a picture that cannot be shown, and clear for a whole one.
+        auto leftEdge = [this](const char *fileName) {
+            return itemOf(QString::fromUtf8(fileName))->icon().pixmap(ThumbnailSize).toImage().pixelColor(5, 5);
+        };
+        QTRY_COMPARE(leftEdge("Ucięty.jpg"), QColor(0xdd, 0xdd, 0xdd));
+        QTRY_COMPARE(leftEdge("Cały.jpg").alpha(), 0);
     }
 
     void aFolderWithoutTheRightToWriteIsReported()

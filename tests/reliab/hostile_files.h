@@ -21,6 +21,7 @@ struct JpegOptions {
     bool cmyk = false;   // four-component Adobe CMYK instead of YCbCr
     int quality = 80;
     int orientation = 0; // an Exif orientation tag 1 ... 8; 0 = no Exif block
+    int restartRows = 0; // a restart marker every so many rows of blocks; 0 = none
 };
 QByteArray jpeg(const QImage &image, const JpegOptions &options = {});
 QByteArray jpeg(QSize size, const JpegOptions &options = {});

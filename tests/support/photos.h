@@ -1,6 +1,7 @@
 #pragma once
-// Photos for tests: pictures with a marked corner, as JPEG bytes, and the
-// orientation tag a camera writes for a photo taken with the camera turned.
+// Photos for tests: pictures with a marked corner, as JPEG bytes, the
+// orientation tag a camera writes for a photo taken with the camera turned,
+// and a PNG whose header claims any size.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -52,6 +53,32 @@ inline QByteArray withOrientation(const QByteArray &jpeg, int orientation)
     segment.append(char(length & 0xFF));
     segment += payload;
     return jpeg.left(2) + segment + jpeg.mid(2);  // right after the start marker
+}
+
+// A small PNG whose header claims `claimed` (its data is for one pixel
+// row): what a reader makes of the header alone.
+inline QByteArray pngClaiming(QSize claimed)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    markedPicture(QSize(16, 1)).save(&buffer, "PNG");
+    // Signature (8), then IHDR: length (4), type (4), width and height
+    // (4 each, big-endian) and the rest of its 13 bytes, CRC (4).
+    auto put32 = [&png](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put32(16, quint32(claimed.width()));
+    put32(20, quint32(claimed.height()));
+    quint32 crc = 0xFFFFFFFFu;  // CRC-32 of the type and the data
+    for (qsizetype i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= quint8(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(29, ~crc);
+    return png;
 }
 
 }  // namespace zd::test
