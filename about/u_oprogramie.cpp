@@ -3,8 +3,8 @@
 #include "ui_u_oprogramie.h"
 
 #include "platform.h"
-#include "wyglad.h"
-#include "przewodnik.h"
+#include "design_palette.h"
+#include "user_guide.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "przewodnik.h"
+#include "user_guide.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Zdaniomat: a reading exercise. A picture, the words of a sentence about
 // it, and an answer strip to arrange them in.
 
-#include "czcionki.h"
+#include "typeface_substitutes.h"
 #include "options.h"
 #include "places.h"
 #include "picture_list.h"

@@ -24,7 +24,7 @@
 #include "library.h"
 #include "photo.h"
 #include "frame.h"
-#include "obrazek.h"
+#include "picture_loader.h"
 #include "program_windows.h"
 #include "timage.h"
 

@@ -9,7 +9,7 @@
 //   zd_bench_cycle N
 
 #include "bench_platform.h"
-#include "czcionki.h"
+#include "typeface_substitutes.h"
 #include "program_windows.h"
 #include "timage.h"
 

@@ -1,6 +1,6 @@
 #include "fixtures.h"
 
-#include "nazwy.h"
+#include "picture_name_check.h"
 
 #include <QDir>
 #include <QFile>

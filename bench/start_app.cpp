@@ -6,7 +6,7 @@
 
 // Everything the program's main includes comes first, so that the renaming
 // of its main below reaches nothing but that function.
-#include "czcionki.h"
+#include "typeface_substitutes.h"
 #include "options.h"
 #include "picture_list.h"
 #include "qt_platform.h"

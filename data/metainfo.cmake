@@ -41,7 +41,7 @@ if(NOT "${ZD_SCREENSHOT_BASE_URL}" STREQUAL "")
         list(GET entry 1 caption_en)
         list(GET entry 2 caption_pl)
         if(NOT EXISTS "${ZD_PICTURES}/${picture}")
-            message(FATAL_ERROR "metainfo.cmake: the screenshot ${ZD_PICTURES}/${picture} does not exist (tools/zrzuty.sh makes it)")
+            message(FATAL_ERROR "metainfo.cmake: the screenshot ${ZD_PICTURES}/${picture} does not exist (tools/screenshots.sh makes it)")
         endif()
         string(APPEND ZD_SCREENSHOTS_XML
             "    <screenshot${type}>\n"

@@ -2,12 +2,12 @@
 
 #include "exercise_folder.h"
 #include "library.h"
-#include "obrazek.h"
+#include "picture_loader.h"
 #include "photo.h"
 #include "places.h"
 #include "record_dialog.h"
 #include "sentence_dialog.h"
-#include "zdanie.h"
+#include "sentence.h"
 #include "ui_editor_window.h"
 
 #include <QBuffer>

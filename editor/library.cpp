@@ -1,10 +1,10 @@
 #include "library.h"
 
-#include "nazwy.h"
+#include "picture_name_check.h"
 #include "photo.h"
 #include "picture_list.h"
 #include "trash.h"
-#include "zdanie.h"
+#include "sentence.h"
 
 #include <QDir>
 #include <QFile>

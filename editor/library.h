@@ -6,7 +6,7 @@
 
 #include "file_writer.h"
 #include "folder_entries.h"
-#include "nowa_nazwa.h"
+#include "sentence_check.h"
 
 #include <QFileSystemWatcher>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "photo.h"
 
-#include "obrazek.h"
+#include "picture_loader.h"
 
 #include <QBuffer>
 #include <QFile>

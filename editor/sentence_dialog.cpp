@@ -1,9 +1,9 @@
 #include "sentence_dialog.h"
 
 #include "library.h"
-#include "nowa_nazwa.h"
+#include "sentence_check.h"
 #include "ui_sentence_dialog.h"
-#include "zdanie.h"
+#include "sentence.h"
 
 #include <QPushButton>
 

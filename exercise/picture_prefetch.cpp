@@ -1,6 +1,6 @@
-#include "wyprzedzenie.h"
+#include "picture_prefetch.h"
 
-#include "obrazek.h"
+#include "picture_loader.h"
 
 #include <QCoreApplication>
 #include <QEvent>

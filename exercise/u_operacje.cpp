@@ -3,9 +3,9 @@
 #include "ui_u_operacje.h"
 
 #include "platform.h"
-#include "wyglad.h"
+#include "design_palette.h"
 #include "picture_list.h"
-#include "skalowanie.h"
+#include "scalable_layout.h"
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"

@@ -17,7 +17,7 @@
 #include "options.h"
 #include "rotation.h"
 #include "round.h"
-#include "wyprzedzenie.h"
+#include "picture_prefetch.h"
 
 class QAbstractButton;
 class QCloseEvent;

@@ -6,7 +6,7 @@
 
 #include "picture_list.h"
 #include "tetykieta.h"
-#include "zdanie.h"
+#include "sentence.h"
 
 namespace zd {
 

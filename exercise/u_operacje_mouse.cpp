@@ -12,7 +12,7 @@
 
 #include "picture_list.h"
 #include "platform.h"
-#include "skalowanie.h"
+#include "scalable_layout.h"
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"

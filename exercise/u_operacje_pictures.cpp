@@ -4,13 +4,13 @@
 
 #include "ui_u_operacje.h"
 
-#include "obrazek.h"
+#include "picture_loader.h"
 #include "picture_list.h"
 #include "platform.h"
-#include "skalowanie.h"
+#include "scalable_layout.h"
 #include "tetykieta.h"
 #include "u_pudlo.h"
-#include "zdanie.h"
+#include "sentence.h"
 
 #include <QFileInfo>
 

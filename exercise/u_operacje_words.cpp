@@ -5,7 +5,7 @@
 
 #include "ui_u_operacje.h"
 
-#include "skalowanie.h"
+#include "scalable_layout.h"
 #include "tetykieta.h"
 
 namespace zd {

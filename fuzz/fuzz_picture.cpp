@@ -4,7 +4,7 @@
 // without taking more memory than a picture of that size needs.
 
 #include "feedback.h"
-#include "obrazek.h"
+#include "picture_loader.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -3,8 +3,8 @@
 // the ways a file name may reach the program (UTF-8, Latin-1, the file
 // system's own decoding).
 
-#include "nazwy.h"
-#include "zdanie.h"
+#include "picture_name_check.h"
+#include "sentence.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "wyglad.h"
+#include "design_palette.h"
 
 #include <QStyle>
 #include <QStyleFactory>

@@ -1,4 +1,4 @@
-#include "odpowiedz.h"
+#include "answer_text.h"
 
 namespace zd {
 

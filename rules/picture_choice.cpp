@@ -1,4 +1,4 @@
-#include "wybor.h"
+#include "picture_choice.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "picture_list.h"
 
-#include "zdanie.h"
+#include "sentence.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "obrazek.h"
+#include "picture_loader.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "nazwy.h"
+#include "picture_name_check.h"
 
 namespace zd {
 

@@ -4,7 +4,7 @@
 // again, only never twice in a row). The state belongs to one list: a list
 // of another folder, or with other items, starts the rotation afresh.
 
-#include "wybor.h"
+#include "picture_choice.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,7 +38,7 @@ public:
     }
 
     // Draws the next position from the generator and records it as shown:
-    // a position, AllPicturesShownEnd or NoPictureToShow (see wybor.h).
+    // a position, AllPicturesShownEnd or NoPictureToShow (see picture_choice.h).
     int choose(bool noRepeat, std::mt19937 &generator);
 
     // The draw the next choose() would make, made now; nothing is recorded.

@@ -1,7 +1,7 @@
 #include "round.h"
 
-#include "odpowiedz.h"
-#include "zdanie.h"
+#include "answer_text.h"
+#include "sentence.h"
 
 namespace zd {
 

@@ -1,4 +1,4 @@
-#include "skalowanie.h"
+#include "scalable_layout.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "zdanie.h"
+#include "sentence.h"
 
 namespace zd {
 

@@ -1,8 +1,8 @@
-#include "nowa_nazwa.h"
+#include "sentence_check.h"
 
-#include "nazwy.h"
-#include "odpowiedz.h"
-#include "zdanie.h"
+#include "picture_name_check.h"
+#include "answer_text.h"
+#include "sentence.h"
 
 namespace zd {
 

@@ -1,4 +1,4 @@
-#include "czcionki.h"
+#include "typeface_substitutes.h"
 
 #include <QFont>
 #include <QStringList>

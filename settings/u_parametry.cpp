@@ -2,11 +2,11 @@
 
 #include "ui_u_parametry.h"
 
-#include "czcionki.h"
+#include "typeface_substitutes.h"
 #include "picture_list.h"
 #include "platform.h"
-#include "wyglad.h"
-#include "skalowanie.h"
+#include "design_palette.h"
+#include "scalable_layout.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -19,7 +19,7 @@
 #include <memory>
 #include <utility>
 
-#include "nazwy.h"
+#include "picture_name_check.h"
 #include "options.h"
 
 class QAbstractButton;

@@ -25,7 +25,7 @@ packages=(
     libbenchmark-dev libjpeg-dev
     pulseaudio pulseaudio-utils xvfb
 )
-. "$here/tools/pakiety.sh"
+. "$here/tools/packages.sh"
 install_missing "${packages[@]}"
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null

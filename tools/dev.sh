@@ -27,7 +27,7 @@ packages=(
 # iPhone's photos, and the encoder the tests make HEIC files with.
 heif_codecs=(libheif-plugin-libde265 libheif-plugin-x265)
 
-. "$here/tools/pakiety.sh"
+. "$here/tools/packages.sh"
 
 build_all() {
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -22,7 +22,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(sentence picture sound)
 
 # clang and its sanitizer and libFuzzer runtime, if missing.
-. "$here/tools/pakiety.sh"
+. "$here/tools/packages.sh"
 install_missing clang libclang-rt-14-dev
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

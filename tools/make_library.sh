@@ -2,14 +2,14 @@
 # Buduje przykładową bibliotekę ćwiczeń Zdaniomatu: obrazki, nagrania zdań
 # i dwa dźwięki nagrody i błędu.
 #
-#   tools/make_library.sh ŚCIEŻKA_DO_zd_rysuj KATALOG_WYJŚCIOWY
+#   tools/make_library.sh ŚCIEŻKA_DO_zd_draw_library KATALOG_WYJŚCIOWY
 #
-# (ścieżkę do zd_rysuj można też podać zmienną ZD_RYSUJ, a wtedy jedynym
-# argumentem jest katalog). Skrypt niczego nie kompiluje: zd_rysuj trzeba
+# (ścieżkę do zd_draw_library można też podać zmienną ZD_RYSUJ, a wtedy jedynym
+# argumentem jest katalog). Skrypt niczego nie kompiluje: zd_draw_library trzeba
 # zbudować wcześniej, np.
 #
-#   cmake -S . -B build && cmake --build build -j2 --target zd_rysuj &&
-#   tools/make_library.sh build/tools/zd_rysuj sample/Zasoby
+#   cmake -S . -B build && cmake --build build -j2 --target zd_draw_library &&
+#   tools/make_library.sh build/tools/zd_draw_library sample/Zasoby
 #
 # Wszystko jest powtarzalne: obrazki mają stałe zarodki losowości, sox
 # dostaje opcję -R, a rytm oklasków wyznacza własny, prosty generator
@@ -17,8 +17,8 @@
 set -euo pipefail
 
 KATALOG_SKRYPTU="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)"
-# shellcheck source=tools/glos.sh
-source "$KATALOG_SKRYPTU/glos.sh"
+# shellcheck source=tools/voice_settings.sh
+source "$KATALOG_SKRYPTU/voice_settings.sh"
 
 # Jeden obrazek celowo zostaje bez nagrania: program ma wtedy po prostu
 # nic nie odtwarzać, i na tym obrazku widać, że tak się dzieje.
@@ -26,7 +26,7 @@ BEZ_NAGRANIA="Dom ma czerwony dach"
 
 uzycie() {
     cat <<'KONIEC'
-Użycie: make_library.sh ŚCIEŻKA_DO_zd_rysuj KATALOG
+Użycie: make_library.sh ŚCIEŻKA_DO_zd_draw_library KATALOG
         ZD_RYSUJ=ŚCIEŻKA make_library.sh KATALOG
 Rysuje obrazki biblioteki do KATALOGU, nagrywa do nich zdania (espeak-ng)
 i tworzy dźwięki oklaski.wav i zle.wav (sox).
@@ -48,7 +48,7 @@ else
     exit 2
 fi
 if [[ ! -x "$RYSUJ" || -d "$RYSUJ" ]]; then
-    echo "Błąd: $RYSUJ nie jest programem zd_rysuj (zbuduj cel zd_rysuj)." >&2
+    echo "Błąd: $RYSUJ nie jest programem zd_draw_library (zbuduj cel zd_draw_library)." >&2
     exit 2
 fi
 zd_sprawdz_narzedzia || exit 3
@@ -62,7 +62,7 @@ trap 'rm -rf -- "$TMP"' EXIT
 "$RYSUJ" -- "$WYJSCIE" >"$TMP/obrazki.txt"
 mapfile -t OBRAZKI <"$TMP/obrazki.txt"
 if [[ ${#OBRAZKI[@]} -eq 0 ]]; then
-    echo "Błąd: zd_rysuj nie narysował żadnego obrazka." >&2
+    echo "Błąd: zd_draw_library nie narysował żadnego obrazka." >&2
     exit 1
 fi
 echo "Narysowano ${#OBRAZKI[@]} obrazków w $WYJSCIE"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Nagrania zdań do własnych zdjęć: dla każdego obrazka "*.jpg" w katalogu
 # tworzy brakujące nagranie "<ta sama nazwa>.wav", czytane przez espeak-ng
-# tym samym głosem co przykładowa biblioteka (tools/glos.sh).
+# tym samym głosem co przykładowa biblioteka (tools/voice_settings.sh).
 set -euo pipefail
 
 KATALOG_SKRYPTU="$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)"
-# shellcheck source=tools/glos.sh
-source "$KATALOG_SKRYPTU/glos.sh"
+# shellcheck source=tools/voice_settings.sh
+source "$KATALOG_SKRYPTU/voice_settings.sh"
 
 uzycie() {
     cat <<'KONIEC'

@@ -1,7 +1,7 @@
 # Sourced by the tools' scripts: installs with apt-get those of the Debian
 # packages named that are not installed yet (as root, or through sudo).
 #
-#   . "$here/tools/pakiety.sh"
+#   . "$here/tools/packages.sh"
 #   install_missing g++ cmake ...
 #   install_missing $(known_packages name-on-newer-releases-only ...)
 

@@ -25,7 +25,7 @@ To reach a short sentence for the solved picture it lowers the skip
 threshold to 1 and skips pictures (the settings screenshot is taken before).
 
 Needs Xvfb, xdotool and ImageMagick (import, convert); only the Python
-standard library. Run through tools/zrzuty.sh.
+standard library. Run through tools/screenshots.sh.
 """
 
 import argparse

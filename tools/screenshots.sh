@@ -2,14 +2,14 @@
 # Screenshots of the real programs for the user guide, saved in docs/obrazki:
 # the built exercise runs on the bundled library (sample/Zasoby), then the
 # editor on a few of its pictures, each under a private Xvfb screen of
-# 1280 x 1024, driven with xdotool (tools/zrzuty.py tells the states it
+# 1280 x 1024, driven with xdotool (tools/screenshots.py tells the states it
 # visits).
 #
-#   tools/zrzuty.sh [BUILD_DIR]     (default: build beside this folder)
+#   tools/screenshots.sh [BUILD_DIR]     (default: build beside this folder)
 #
 # Needs: python3, xvfb, xdotool, imagemagick, x11-utils.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$here/build}
-exec python3 "$here/tools/zrzuty.py" --program "$build/app/zdaniomat" --editor "$build/editor/zdaniomat-edytor" --library "$here/sample" --out "$here/docs/obrazki"
+exec python3 "$here/tools/screenshots.py" --program "$build/app/zdaniomat" --editor "$build/editor/zdaniomat-edytor" --library "$here/sample" --out "$here/docs/obrazki"

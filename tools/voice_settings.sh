@@ -12,7 +12,7 @@
 # i sox z PATH).
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
-    echo "glos.sh: ten plik się dołącza poleceniem source, nie uruchamia." >&2
+    echo "voice_settings.sh: ten plik się dołącza poleceniem source, nie uruchamia." >&2
     exit 2
 fi
 

@@ -1,9 +1,9 @@
 // Draws the program's logo: a speech bubble holding three letter blocks, the
 // way a child builds a sentence from separate pieces. Writes a 150 x 150
-// RGBA picture; zrob_logo.sh turns it into the palette PNG the about window
+// RGBA picture; make_logo.sh turns it into the palette PNG the about window
 // shows.
 //
-//   zd_rysuj_logo OUT.png
+//   zd_draw_logo OUT.png
 
 #include <QFont>
 #include <QGuiApplication>
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: zd_rysuj_logo OUT.png\n");
+        std::fprintf(stderr, "usage: zd_draw_logo OUT.png\n");
         return 2;
     }
     QImage img(150, 150, QImage::Format_ARGB32);

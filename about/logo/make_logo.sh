@@ -5,9 +5,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="${ZD_BUILD_DIR:-$here/build}"
-cmake --build "$build" -j2 --target zd_rysuj_logo
+cmake --build "$build" -j2 --target zd_draw_logo
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=offscreen "$build/about/logo/zd_rysuj_logo" "$tmp/logo32.png"
+QT_QPA_PLATFORM=offscreen "$build/about/logo/zd_draw_logo" "$tmp/logo32.png"
 convert "$tmp/logo32.png" -strip -dither None -colors 255 "PNG8:$here/about/logo.png"
 identify "$here/about/logo.png"

@@ -11,7 +11,7 @@ namespace zd {
 
 namespace {
 
-// The build reads these from tools/glos.sh (see editor/voice/CMakeLists.txt).
+// The build reads these from tools/voice_settings.sh (see editor/voice/CMakeLists.txt).
 constexpr const char *kVoice = ZD_GLOS;
 constexpr int kSpeed = ZD_TEMPO;
 constexpr int kPitch = ZD_WYSOKOSC;

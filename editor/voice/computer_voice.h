@@ -1,6 +1,6 @@
 #pragma once
 // The computer's voice: a sentence read by espeak-ng with the Polish voice,
-// exactly as tools/glos.sh reads the sample library's sentences, so that a
+// exactly as tools/voice_settings.sh reads the sample library's sentences, so that a
 // recording made here sounds like the others.
 
 #include "voice_take.h"
@@ -26,7 +26,7 @@ public:
     // already ends in ".", "!" or "?".
     static QString spokenText(const QString &sentence);
     // espeak-ng's arguments: the voice, speed, pitch and word gap of
-    // tools/glos.sh, the text from standard input, WAV to standard output.
+    // tools/voice_settings.sh, the text from standard input, WAV to standard output.
     static QStringList arguments();
 
     bool isBusy() const { return m_process != nullptr; }

@@ -3,8 +3,8 @@
 // guide, with a failure reported while the window stays open.
 
 #include "fake_platform.h"
-#include "okna.h"
-#include "przewodnik.h"
+#include "test_windows.h"
+#include "user_guide.h"
 #include "u_oprogramie.h"
 
 #include <QAction>
@@ -323,4 +323,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOprogramie)
-#include "tst_oprogramie.moc"
+#include "tst_about_window.moc"

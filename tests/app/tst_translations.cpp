@@ -91,4 +91,4 @@ private slots:
 };
 
 QTEST_MAIN(TestTlumaczenia)
-#include "tst_tlumaczenia.moc"
+#include "tst_translations.moc"

@@ -4,7 +4,7 @@
 // library in the exercise. Photos are read off the interface thread, and
 // one with too many pixels or cut short is refused.
 
-#include "edytor.h"
+#include "editor_fixture.h"
 #include "exercise_folder.h"
 #include "file_writer.h"
 #include "other_users.h"
@@ -1108,4 +1108,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEdytor)
-#include "tst_edytor.moc"
+#include "tst_editor_window.moc"

@@ -5,7 +5,7 @@
 
 #include "heic.h"
 #include "hostile_files.h"
-#include "obrazek.h"
+#include "picture_loader.h"
 #include "photo.h"
 #include "photos.h"
 

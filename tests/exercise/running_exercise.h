@@ -5,7 +5,7 @@
 // program creates them, the window shown, and the picture's words dealt.
 // The mouse helpers drive the words through the window's real input path.
 
-#include "okna.h"
+#include "test_windows.h"
 #include "tetykieta.h"
 #include "test_sounds.h"
 

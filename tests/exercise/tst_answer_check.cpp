@@ -2,10 +2,10 @@
 // to right, the right order shown as one sentence 700 ms later with the
 // reward sound, the wrong order answered with the wrong-answer sound.
 
-#include "cwiczenie.h"
+#include "running_exercise.h"
 #include "fake_platform.h"
-#include "odpowiedz.h"
-#include "zdanie.h"
+#include "answer_text.h"
+#include "sentence.h"
 
 #include <QtTest>
 
@@ -526,4 +526,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOdpowiedz)
-#include "tst_odpowiedz.moc"
+#include "tst_answer_check.moc"

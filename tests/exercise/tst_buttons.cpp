@@ -3,9 +3,9 @@
 // windows opening beside the exercise window.
 
 #include "fake_platform.h"
-#include "okna.h"
+#include "test_windows.h"
 #include "test_sounds.h"
-#include "zdanie.h"
+#include "sentence.h"
 
 #include <QTextBlock>
 #include <QtTest>
@@ -371,4 +371,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrzyciski)
-#include "tst_przyciski.moc"
+#include "tst_buttons.moc"

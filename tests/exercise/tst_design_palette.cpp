@@ -2,7 +2,7 @@
 // words, the strip's lines and the names of the hover colours stand out
 // against the window's face, measured on what the windows really draw.
 
-#include "cwiczenie.h"
+#include "running_exercise.h"
 #include "fake_platform.h"
 
 #include <QtTest>
@@ -122,4 +122,4 @@ private slots:
 };
 
 QTEST_MAIN(TestWyglad)
-#include "tst_wyglad.moc"
+#include "tst_design_palette.moc"

@@ -1,7 +1,7 @@
 // Dragging the words with the mouse (and a finger), the hover colour, and
 // snapping a dropped word to the snap line of the answer strip.
 
-#include "cwiczenie.h"
+#include "running_exercise.h"
 #include "fake_platform.h"
 
 #include <QPointingDevice>
@@ -349,4 +349,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMyszka)
-#include "tst_myszka.moc"
+#include "tst_drag.moc"

@@ -3,10 +3,10 @@
 // only while its file is unchanged; a new folder, a switched rule or a
 // replaced file are noticed at the click, and a reshuffle leaves it alone.
 
-#include "biblioteka.h"
+#include "picture_folders.h"
 #include "fake_platform.h"
-#include "okna.h"
-#include "zdanie.h"
+#include "test_windows.h"
+#include "sentence.h"
 
 #include <QtTest>
 
@@ -303,4 +303,4 @@ private slots:
 };
 
 QTEST_MAIN(TestWyprzedzenie)
-#include "tst_wyprzedzenie.moc"
+#include "tst_picture_prefetch.moc"

@@ -2,10 +2,10 @@
 // the next picture, the reshuffle, the spoken sentence's request, the end of
 // the pictures, and a new folder accepted in the settings window.
 
-#include "biblioteka.h"
+#include "picture_folders.h"
 #include "fake_platform.h"
-#include "okna.h"
-#include "zdanie.h"
+#include "test_windows.h"
+#include "sentence.h"
 
 #include <QtTest>
 
@@ -499,4 +499,4 @@ private slots:
 };
 
 QTEST_MAIN(TestObrazki)
-#include "tst_obrazki.moc"
+#include "tst_pictures.moc"

@@ -3,7 +3,7 @@
 // keyboard points at words and places them. From there all is as for a
 // dragged word: the snap beep, the answer check, the reward.
 
-#include "cwiczenie.h"
+#include "running_exercise.h"
 #include "fake_platform.h"
 
 #include <QStyleHints>
@@ -376,4 +376,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDotyk)
-#include "tst_dotyk.moc"
+#include "tst_tap_and_keys.moc"

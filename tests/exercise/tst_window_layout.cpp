@@ -2,9 +2,9 @@
 // the home places of the word labels, and finding a word label by name.
 
 #include "fake_platform.h"
-#include "skalowanie.h"
-#include "biblioteka.h"
-#include "okna.h"
+#include "scalable_layout.h"
+#include "picture_folders.h"
+#include "test_windows.h"
 #include "tetykieta.h"
 #include "tshape.h"
 #include "ttimer.h"
@@ -285,4 +285,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOkno)
-#include "tst_okno.moc"
+#include "tst_window_layout.moc"

@@ -3,11 +3,11 @@
 // sentence fitted into the strip.
 
 #include "fake_platform.h"
-#include "okna.h"
+#include "test_windows.h"
 #include "tetykieta.h"
 #include "tshape.h"
 #include "ttimer.h"
-#include "zdanie.h"
+#include "sentence.h"
 
 #include <QtTest>
 
@@ -259,4 +259,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSlowa)
-#include "tst_slowa.moc"
+#include "tst_word_labels.moc"

@@ -8,7 +8,7 @@ set -uo pipefail
 
 NARZEDZIE="${1:?podaj ścieżkę do nagraj_zdania.sh}"
 JPEG="${2:?podaj przykładowy plik .jpg}"
-GLOS="${NARZEDZIE%/*}/glos.sh"
+GLOS="${NARZEDZIE%/*}/voice_settings.sh"
 
 if ! command -v espeak-ng >/dev/null 2>&1; then
     echo "espeak-ng nie jest zainstalowany: test pominięty"

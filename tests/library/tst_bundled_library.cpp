@@ -15,7 +15,7 @@
 
 #include <sndfile.h>
 
-#include "nazwy.h"
+#include "picture_name_check.h"
 #include "picture_list.h"
 
 using namespace zd;
@@ -227,4 +227,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestBiblioteki)
-#include "tst_biblioteka.moc"
+#include "tst_bundled_library.moc"

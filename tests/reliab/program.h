@@ -8,7 +8,7 @@
 // prove that nothing is written.
 
 #include "fake_platform.h"
-#include "okna.h"
+#include "test_windows.h"
 #include "tetykieta.h"
 #include "timage.h"
 #include "tshape.h"

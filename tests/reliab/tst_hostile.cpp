@@ -9,7 +9,7 @@
 #include "fake_platform.h"
 #include "hostile_files.h"
 #include "program.h"
-#include "zdanie.h"
+#include "sentence.h"
 
 #include <QRadioButton>
 #include <QtTest>

@@ -2,7 +2,7 @@
 // the end, for libraries of any size; with repeats never the same picture
 // twice in a row.
 
-#include "wybor.h"
+#include "picture_choice.h"
 
 using namespace zd;
 
@@ -201,4 +201,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestWybor)
-#include "tst_wybor.moc"
+#include "tst_picture_choice.moc"

@@ -100,4 +100,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestLista)
-#include "tst_lista.moc"
+#include "tst_picture_list.moc"

@@ -2,7 +2,7 @@
 // shown (never at full size), upright as the camera's orientation tag asks,
 // and nothing at all for a file that is not a readable picture.
 
-#include "obrazek.h"
+#include "picture_loader.h"
 #include "photos.h"
 
 using namespace zd;
@@ -138,4 +138,4 @@ private slots:
 };
 
 QTEST_MAIN(TestObrazek)
-#include "tst_obrazek.moc"
+#include "tst_picture_loader.moc"

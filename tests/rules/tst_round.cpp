@@ -197,4 +197,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestRunda)
-#include "tst_runda.moc"
+#include "tst_round.moc"

@@ -3,7 +3,7 @@
 // picture folders. The windows are made as the program makes them, by
 // zd::test::Windows.
 
-#include "../support/okna.h"
+#include "../support/test_windows.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // ends the program when "Zasoby" cannot be used.
 
 #include "fake_platform.h"
-#include "okna.h"
+#include "settings_fixture.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -438,4 +438,4 @@ private slots:
 };
 
 QTEST_MAIN(TestKatalog)
-#include "tst_katalog.moc"
+#include "tst_library_folder_check.moc"

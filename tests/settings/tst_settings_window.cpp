@@ -4,7 +4,7 @@
 // (not) be closed.
 
 #include "fake_platform.h"
-#include "okna.h"
+#include "settings_fixture.h"
 
 #include "tetykieta.h"
 
@@ -726,4 +726,4 @@ private slots:
 };
 
 QTEST_MAIN(TestUstawienia)
-#include "tst_ustawienia.moc"
+#include "tst_settings_window.moc"

@@ -950,4 +950,4 @@ void TestPudlo::sharedTempGetsAFolderOfTheUsersOwn()
 }
 
 QTEST_GUILESS_MAIN(TestPudlo)
-#include "tst_pudlo.moc"
+#include "tst_sound_player.moc"

@@ -1,4 +1,4 @@
-// The computer's voice reads a sentence as tools/glos.sh does: the same
+// The computer's voice reads a sentence as tools/voice_settings.sh does: the same
 // text tweaks, the same espeak-ng settings, the text on standard input.
 
 #include "computer_voice.h"
@@ -14,7 +14,7 @@ using namespace zd;
 
 namespace {
 
-// Runs a line of bash with tools/glos.sh sourced; $1 … are `args`.
+// Runs a line of bash with tools/voice_settings.sh sourced; $1 … are `args`.
 QString fromScript(const QString &line, const QStringList &args = {})
 {
     QProcess bash;
@@ -84,7 +84,7 @@ void TestComputerVoice::textIsTheScripts()
     QCOMPARE(fromScript(QStringLiteral("zd_tekst_do_mowy \"$1\""), {sentence}), text);
 }
 
-// The voice, speed, pitch and word gap are the values of tools/glos.sh.
+// The voice, speed, pitch and word gap are the values of tools/voice_settings.sh.
 void TestComputerVoice::settingsAreTheScripts()
 {
     const QStringList args = ComputerVoice::arguments();

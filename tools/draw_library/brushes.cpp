@@ -1,4 +1,4 @@
-#include "pedzle.h"
+#include "brushes.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>

@@ -1,13 +1,13 @@
-// zd_rysuj: rysuje obrazki przykładowej biblioteki ćwiczeń i zapisuje je
+// zd_draw_library: rysuje obrazki przykładowej biblioteki ćwiczeń i zapisuje je
 // jako pliki JPEG nazwane zdaniami ("To jest piłka.jpg").
 //
-//   zd_rysuj [--jakosc N] [--] KATALOG   rysuje wszystkie obrazki do KATALOGU
-//   zd_rysuj --lista                     wypisuje same zdania, nic nie rysuje
+//   zd_draw_library [--jakosc N] [--] KATALOG   rysuje wszystkie obrazki do KATALOGU
+//   zd_draw_library --lista                     wypisuje same zdania, nic nie rysuje
 //
 // Na standardowe wyjście trafia nazwa każdego zapisanego pliku (jedna na
 // wiersz), żeby skrypt budujący bibliotekę wiedział, co powstało.
 
-#include "obrazki.h"
+#include "pictures.h"
 
 #include <QDir>
 #include <QCoreApplication>
@@ -28,8 +28,8 @@ void wypisz(std::FILE *dokad, const QString &tekst)
 void uzycie(std::FILE *dokad)
 {
     wypisz(dokad, QStringLiteral(
-                      "Użycie: zd_rysuj [--jakosc N] [--] KATALOG\n"
-                      "        zd_rysuj --lista\n"
+                      "Użycie: zd_draw_library [--jakosc N] [--] KATALOG\n"
+                      "        zd_draw_library --lista\n"
                       "Rysuje obrazki przykładowej biblioteki i zapisuje je do KATALOGU\n"
                       "jako pliki JPEG nazwane zdaniami (jakość domyślnie 88).\n"
                       "--lista wypisuje same zdania, po jednym w wierszu.\n"));
@@ -62,17 +62,17 @@ int main(int argc, char **argv)
             bool ok = false;
             jakosc = (i + 1 < argumenty.size()) ? argumenty.at(++i).toInt(&ok) : 0;
             if (!ok || jakosc < 1 || jakosc > 100) {
-                wypisz(stderr, QStringLiteral("zd_rysuj: --jakosc wymaga liczby od 1 do 100\n"));
+                wypisz(stderr, QStringLiteral("zd_draw_library: --jakosc wymaga liczby od 1 do 100\n"));
                 return 2;
             }
         } else if (!poOpcjach && a.startsWith(QLatin1Char('-'))) {
-            wypisz(stderr, QStringLiteral("zd_rysuj: nieznana opcja %1\n").arg(a));
+            wypisz(stderr, QStringLiteral("zd_draw_library: nieznana opcja %1\n").arg(a));
             uzycie(stderr);
             return 2;
         } else if (katalog.isEmpty()) {
             katalog = a;
         } else {
-            wypisz(stderr, QStringLiteral("zd_rysuj: podaj tylko jeden katalog\n"));
+            wypisz(stderr, QStringLiteral("zd_draw_library: podaj tylko jeden katalog\n"));
             return 2;
         }
     }
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     }
     QDir dir(katalog);
     if (!dir.mkpath(QStringLiteral("."))) {
-        wypisz(stderr, QStringLiteral("zd_rysuj: nie mogę utworzyć katalogu %1\n").arg(katalog));
+        wypisz(stderr, QStringLiteral("zd_draw_library: nie mogę utworzyć katalogu %1\n").arg(katalog));
         return 1;
     }
 
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         QImageWriter zapis(dir.filePath(nazwa), "jpeg");
         zapis.setQuality(jakosc);
         if (!zapis.write(rysuj::narysuj(c))) {
-            wypisz(stderr, QStringLiteral("zd_rysuj: nie udało się zapisać %1: %2\n")
+            wypisz(stderr, QStringLiteral("zd_draw_library: nie udało się zapisać %1: %2\n")
                                .arg(dir.filePath(nazwa), zapis.errorString()));
             return 1;
         }

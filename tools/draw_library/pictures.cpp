@@ -1,4 +1,4 @@
-#include "obrazki.h"
+#include "pictures.h"
 
 #include <array>
 

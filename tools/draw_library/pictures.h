@@ -2,7 +2,7 @@
 // którą program dopisuje sam) i funkcja, która rysuje do niego obrazek.
 #pragma once
 
-#include "pedzle.h"
+#include "brushes.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Obrazki "domowe": kot, dom, tort, jabłko i jabłka do liczenia.
-#include "obrazki.h"
+#include "pictures.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>

@@ -1,6 +1,6 @@
 // Obrazki "na dworze": słońce, piłka, drzewo, kwiatek, parasol, samochód,
 // balonik.
-#include "obrazki.h"
+#include "pictures.h"
 
 #include <QImage>
 #include <QLinearGradient>

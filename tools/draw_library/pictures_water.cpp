@@ -1,6 +1,6 @@
 // Obrazki z wodą i nocnym niebem: rybka w akwarium, łódka na morzu,
 // księżyc z gwiazdami.
-#include "obrazki.h"
+#include "pictures.h"
 
 #include <QLinearGradient>
 #include <QRadialGradient>
