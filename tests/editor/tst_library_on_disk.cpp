@@ -5,6 +5,7 @@
 // mounted through FUSE by on_exfat_stick.sh, which names it in ZD_STICK),
 // where "Kot.jpg" also finds "KOT.JPG".
 
+#include "editor_fixture.h"
 #include "file_writer.h"
 #include "folder_entries.h"
 #include "library.h"
@@ -29,26 +30,13 @@ QString nfd(const QString &text)
     return text.normalized(QString::NormalizationForm_D);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-}
-
 // The folder's files as "name=contents", hidden ones too, sorted by name;
 // a new picture (a JPEG the editor made) shows as "name=<nowe zdjęcie>".
 QStringList listing(const QString &folder)
 {
     QStringList files;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QByteArray bytes = readAll(folder + QLatin1Char('/') + name);
+        const QByteArray bytes = readFile(folder + QLatin1Char('/') + name);
         const QString contents = bytes.startsWith("\xFF\xD8") ? QStringLiteral("<nowe zdjęcie>") : QString::fromUtf8(bytes);
         files.append(name + QLatin1Char('=') + contents);
     }
@@ -80,10 +68,10 @@ class TestLibraryOnDisk : public QObject {
         QStringList contents;
         const QString files = trashFolder() + QStringLiteral("/files");
         for (const QString &name : QDir(files).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-            const QByteArray bytes = readAll(files + QLatin1Char('/') + name);
+            const QByteArray bytes = readFile(files + QLatin1Char('/') + name);
             contents.append(QString::fromUtf8(bytes));
             // Each with its record of where it came from.
-            const QByteArray info = readAll(trashFolder() + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
+            const QByteArray info = readFile(trashFolder() + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
             if (!info.startsWith("[Trash Info]\nPath=") || !info.contains("\nDeletionDate="))
                 contents.append(QStringLiteral("(bez zapisu w info: %1)").arg(name));
         }
@@ -95,7 +83,7 @@ class TestLibraryOnDisk : public QObject {
     {
         for (const QString &file : files) {
             const qsizetype eq = file.indexOf(QLatin1Char('='));
-            writeAll(library + QLatin1Char('/') + file.left(eq), file.mid(eq + 1).toUtf8());
+            writeFile(library + QLatin1Char('/') + file.left(eq), file.mid(eq + 1).toUtf8());
         }
         lib->refresh();
     }
@@ -112,7 +100,7 @@ private slots:
         qputenv("HOME", scratch.filePath(QStringLiteral("dom")).toUtf8());
         qunsetenv("XDG_DATA_HOME");
         photo = scratch.filePath(QStringLiteral("IMG_0001.jpg"));
-        writeAll(photo, jpegBytes(markedPicture(QSize(400, 300))));
+        writeFile(photo, jpegBytes(markedPicture(QSize(400, 300))));
     }
 
     void init()
@@ -267,8 +255,8 @@ private slots:
     {
         const QString outside = scratch.filePath(QStringLiteral("poza"));
         QVERIFY(QDir().mkpath(outside));
-        writeAll(outside + QStringLiteral("/wakacje.jpg"), "zdjęcie z wakacji");
-        writeAll(outside + QStringLiteral("/wakacje.wav"), "głos babci");
+        writeFile(outside + QStringLiteral("/wakacje.jpg"), "zdjęcie z wakacji");
+        writeFile(outside + QStringLiteral("/wakacje.wav"), "głos babci");
         if (!QFile::link(outside + QStringLiteral("/wakacje.jpg"), library + QStringLiteral("/Kot.jpg"))
             || !QFile::link(outside + QStringLiteral("/wakacje.wav"), library + QStringLiteral("/Kot.wav")))
             QSKIP("this disk takes no symbolic links (a FAT stick), so it cannot hold one to write through");
@@ -280,8 +268,8 @@ private slots:
         const LibraryChange replaced = lib->addPhoto(photo, QStringLiteral("Kot"), true);
         QVERIFY2(replaced.ok(), qPrintable(replaced.message));
 
-        QCOMPARE(readAll(outside + QStringLiteral("/wakacje.jpg")), QByteArray("zdjęcie z wakacji"));
-        QCOMPARE(readAll(outside + QStringLiteral("/wakacje.wav")), QByteArray("głos babci"));
+        QCOMPARE(readFile(outside + QStringLiteral("/wakacje.jpg")), QByteArray("zdjęcie z wakacji"));
+        QCOMPARE(readFile(outside + QStringLiteral("/wakacje.wav")), QByteArray("głos babci"));
         QVERIFY(!QFileInfo(library + QStringLiteral("/Kot.jpg")).isSymLink());
         QVERIFY(!QFileInfo(library + QStringLiteral("/Kot.wav")).isSymLink());
         QCOMPARE(listing(library), (QStringList{"Kot.jpg=<nowe zdjęcie>", "Kot.wav=nowe nagranie"}));
@@ -378,5 +366,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryOnDisk)
+QTEST_MAIN(TestLibraryOnDisk)
 #include "tst_library_on_disk.moc"
