@@ -1,0 +1,104 @@
+#pragma once
+// The children who play, their settings and the exercises they played, in
+// the user's SQLite file or on a school's PostgreSQL server: the same code
+// on both. A school's records are written to the local queue first and
+// sent from it, so that none is lost while the server cannot be reached.
+
+#include "exercise_record.h"
+#include "location.h"
+#include "record_queue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zd {
+
+struct Child
+{
+    qint64 id = 0;
+    QString name;     // NFC
+    QString picture;  // a colour "#rrggbb" or the name of a bundled drawing
+    QString library;  // the child's picture library folder; empty: the user's own
+    QDateTime created;  // UTC
+};
+
+// Every method returns false or nothing on failure and leaves a Polish
+// reason, fit to show, in errorString(). One object belongs to the thread
+// that made it (Qt's database connections do).
+class ChildStore
+{
+public:
+    explicit ChildStore(const StorageLocation &location);
+    ~ChildStore();
+    ChildStore(const ChildStore &) = delete;
+    ChildStore &operator=(const ChildStore &) = delete;
+
+    // Connects, and creates or brings up to date the tables. With a
+    // school's server that cannot be reached it fails, but records can
+    // still be added: they wait in the queue until flushQueue() reaches
+    // the server.
+    bool open();
+    bool isSchool() const { return m_location.server.has_value(); }
+    QString errorString() const { return m_error; }
+
+    // The name is taken without spaces at its ends and in composed Unicode
+    // form (NFC), and must not be empty or another child's.
+    std::optional<Child> addChild(const QString &name, const QString &picture, const QString &library = {});
+    bool renameChild(qint64 childId, const QString &newName);
+    bool setChildPicture(qint64 childId, const QString &picture);
+    bool setChildLibrary(qint64 childId, const QString &library);
+    // The child with its settings and records, in one transaction.
+    bool removeChild(qint64 childId);
+    // In Polish alphabetical order of their names.
+    std::optional<QList<Child>> children();
+    // Empty with an empty errorString() when there is no such child.
+    std::optional<Child> findChild(const QString &name);
+
+    bool setSetting(qint64 childId, const QString &key, const QString &value);
+    // Empty with an empty errorString() when the child has no such setting.
+    std::optional<QString> setting(qint64 childId, const QString &key);
+    std::optional<QHash<QString, QString>> settings(qint64 childId);
+
+    // Stores a record, one transaction each; on a school's server through
+    // the queue, then sends what waits there (flushQueue()). A record
+    // without a uuid is given a new one. The record's uuid when it is safe
+    // (stored, or waiting in the queue), else empty.
+    std::optional<QUuid> addRecord(const ExerciseRecord &record);
+    // Newest first, at most limit (all when limit <= 0).
+    std::optional<QList<ExerciseRecord>> records(qint64 childId, int limit = 100);
+    // All of a child's records as CSV, oldest first (recordsToCsv()).
+    std::optional<QByteArray> recordsCsv(qint64 childId);
+
+    // Sends the queue's records to the school's server, each once, oldest
+    // first, connecting again when the connection was lost; a record whose
+    // child has been removed meanwhile is dropped. True when the queue is
+    // empty afterwards (always for the SQLite file).
+    bool flushQueue();
+    // Records waiting for the school's server; -1 when it cannot be read.
+    int queuedRecords();
+
+private:
+    bool connected();
+    bool fail(const QString &reason);
+    bool failQuery(const class QSqlQuery &query);
+    enum class Stored { Yes, ChildGone, Failed };
+    Stored storeRecord(const ExerciseRecord &record);
+    std::optional<QString> checkedName(const QString &name);
+    bool updateChild(qint64 childId, const char *column, const QString &value);
+
+    StorageLocation m_location;
+    QString m_connection;
+    QSqlDatabase m_db;
+    std::unique_ptr<RecordQueue> m_queue;
+    bool m_schemaReady = false;
+    QString m_error;
+};
+
+} // namespace zd
