@@ -10,6 +10,7 @@ build="${ZD_BUILD_DIR:-$here/build}"
 packages=(
     g++ make cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+    libqt6sql6-sqlite libqt6sql6-psql postgresql
     qt6-translations-l10n qt6-image-formats-plugins
     libsndfile1-dev libjpeg-dev libheif-dev
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-lato fonts-open-sans
