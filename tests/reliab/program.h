@@ -7,6 +7,7 @@
 // and changing the settings and the folder. Also a listing of files to
 // prove that nothing is written.
 
+#include "env_scope.h"
 #include "fake_platform.h"
 #include "test_windows.h"
 #include "tetykieta.h"
@@ -98,33 +99,6 @@ inline double residentMiB()
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
-
-// Sets an environment variable (or unsets it, for a null value) while it lives.
-class EnvScope {
-public:
-    EnvScope(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
-    {
-        m_old = qgetenv(name);
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvScope()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    EnvScope(const EnvScope &) = delete;
-    EnvScope &operator=(const EnvScope &) = delete;
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // A working directory "work" holding "Zasoby", and a folder "temp" for TEMP.
 class Program {

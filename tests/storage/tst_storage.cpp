@@ -4,6 +4,7 @@
 
 #include "child_store.h"
 #include "connection.h"
+#include "env_scope.h"
 #include "location.h"
 #include "records_csv.h"
 #include "schema.h"
@@ -24,35 +25,6 @@
 using namespace zd;
 
 namespace {
-
-// Sets an environment variable for a scope, or unsets it (a null value),
-// and puts back what was there.
-class EnvironmentVariable
-{
-public:
-    EnvironmentVariable(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvironmentVariable()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 bool onPostgres()
 {
@@ -239,8 +211,8 @@ void StorageTest::chooseLocation()
     QFETCH(QString, database);
 
     const QString dataHome = m_dir->filePath(QStringLiteral("dane"));
-    const EnvironmentVariable xdg("XDG_DATA_HOME", dataHome.toUtf8());
-    const EnvironmentVariable uri(DatabaseEnvironmentVariable, environment);
+    const EnvScope xdg("XDG_DATA_HOME", dataHome.toUtf8());
+    const EnvScope uri(DatabaseEnvironmentVariable, environment);
     const QString configFile = m_dir->filePath(QStringLiteral("baza.conf"));
     if (!config.isNull()) {
         QFile file(configFile);
