@@ -65,6 +65,8 @@ bool ChildStore::failQuery(const QSqlQuery &query)
 bool ChildStore::open()
 {
     m_error.clear();
+    if (m_db.isValid())
+        return connected();
     if (!isSchool()) {
         if (!openSqliteFile(m_connection, m_location.sqliteFile, &m_error))
             return false;
@@ -309,6 +311,10 @@ std::optional<QHash<QString, QString>> ChildStore::settings(qint64 childId)
 std::optional<QUuid> ChildStore::addRecord(const ExerciseRecord &given)
 {
     m_error.clear();
+    if (given.childId <= 0 || given.sentence.isEmpty() || given.wrongArrangements < 0 || given.solveMs < 0) {
+        fail(QStringLiteral("Zapis ćwiczenia jest niepełny."));
+        return std::nullopt;
+    }
     ExerciseRecord record = given;
     if (record.uuid.isNull())
         record.uuid = QUuid::createUuid();

@@ -68,8 +68,10 @@ public:
 
     // Stores a record, one transaction each; on a school's server through
     // the queue, then sends what waits there (flushQueue()). A record
-    // without a uuid is given a new one. The record's uuid when it is safe
-    // (stored, or waiting in the queue), else empty.
+    // without a uuid is given a new one, one without a time the present;
+    // one without a child or a sentence, or with a negative count, is
+    // refused. The record's uuid when it is safe (stored, or waiting in the
+    // queue), else empty.
     std::optional<QUuid> addRecord(const ExerciseRecord &record);
     // Newest first, at most limit (all when limit <= 0).
     std::optional<QList<ExerciseRecord>> records(qint64 childId, int limit = 100);

@@ -43,15 +43,15 @@ bool openSqliteFile(const QString &connectionName, const QString &file, QString 
     // Turning a new file to write-ahead logging takes it whole for a moment
     // and does not wait for another program doing the same (SQLite's busy
     // timeout does not cover it): tried again for up to the same 10 s.
-    for (int attempt = 0;; ++attempt) {
-        if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && query.next()
-            && query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-            break;
+    for (int attempt = 0; !query.exec(QStringLiteral("PRAGMA journal_mode=WAL")); ++attempt) {
         if (attempt == 200)
-            return fail(query.isActive() ? QStringLiteral("zapis z dziennikiem (WAL) niemożliwy.")
-                                         : reasonOf(query.lastError()));
+            return fail(reasonOf(query.lastError()));
         QThread::msleep(50);
     }
+    // A file system that cannot share memory between programs (a network
+    // folder) keeps the old mode.
+    if (!query.next() || query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return fail(QStringLiteral("ten dysk nie pozwala na zapis z dziennikiem (WAL)."));
     query.finish();
     for (const char *pragma : {"PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         if (!query.exec(QString::fromLatin1(pragma)))

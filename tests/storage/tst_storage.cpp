@@ -109,6 +109,8 @@ private slots:
     void settingsRoundTrip();
     void recordsNewestFirstWithLimit();
     void recordSentTwiceIsStoredOnce();
+    void incompleteRecordRefused_data();
+    void incompleteRecordRefused();
     void csvExport();
     void removingChildRemovesSettingsAndRecords();
     void killedMidWriteKeepsEveryCommittedRecord();
@@ -537,6 +539,35 @@ void StorageTest::recordSentTwiceIsStoredOnce()
     QCOMPARE(store.addRecord(record), std::optional<QUuid>(record.uuid));
     QCOMPARE(store.addRecord(record), std::optional<QUuid>(record.uuid));
     QCOMPARE(*store.records(ola), QList<ExerciseRecord>{record});
+}
+
+void StorageTest::incompleteRecordRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::newRow("no child") << 0;
+    QTest::newRow("no sentence") << 1;
+    QTest::newRow("negative wrong arrangements") << 2;
+    QTest::newRow("negative time") << 3;
+}
+
+void StorageTest::incompleteRecordRefused()
+{
+    QFETCH(int, field);
+    ChildStore store(location());
+    QVERIFY2(store.open(), qPrintable(store.errorString()));
+    const qint64 ola = store.addChild(QStringLiteral("Ola"), QStringLiteral("#aa00aa"))->id;
+    ExerciseRecord record = makeRecord(ola, QStringLiteral("Ala ma kota."), 7);
+    QVERIFY(store.addRecord(record));
+    switch (field) {
+    case 0: record.childId = 0; break;
+    case 1: record.sentence.clear(); break;
+    case 2: record.wrongArrangements = -1; break;
+    case 3: record.solveMs = -5; break;
+    }
+    QVERIFY(!store.addRecord(record));
+    QCOMPARE(store.errorString(), QStringLiteral("Zapis ćwiczenia jest niepełny."));
+    QCOMPARE(store.queuedRecords(), 0);
+    QCOMPARE(store.records(ola)->size(), 1);
 }
 
 void StorageTest::csvExport()
