@@ -67,6 +67,9 @@ QSqlDatabase addPostgresConnection(const QString &connectionName, const Postgres
     db.setPort(server.port);
     db.setDatabaseName(server.database);
     db.setUserName(server.user);
+    // QPSQL leaves "password=" out of libpq's connection string when the
+    // password is empty, and libpq then looks in ~/.pgpass (PGPASSFILE)
+    // and the service file for one.
     db.setPassword(server.password);
     // A server that does not answer is given up after a few seconds, not
     // the system's minutes, unless the URI says otherwise.
