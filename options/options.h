@@ -46,6 +46,9 @@ struct OptionValues {
     Reward reward = Reward::Triumph;
     LetterSize letterSize = LetterSize::Medium;
     Typeface typeface = Typeface::Default;
+    // Pictures the child found hard come again ("Powtarzaj trudne"); kept
+    // with a child's settings, not yet in the settings window.
+    bool repeatHard = false;
 
     bool operator==(const OptionValues &) const = default;
 };

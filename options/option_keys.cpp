@@ -1,0 +1,174 @@
+#include "option_keys.h"
+
+#include <algorithm>
+
+namespace zd {
+
+namespace {
+
+OptionKey named(const QString &name, OptionKind kind, const QString &label)
+{
+    OptionKey key;
+    key.name = name;
+    key.kind = kind;
+    key.label = label;
+    return key;
+}
+
+OptionKey yesNo(const char *name, const char *label, bool OptionValues::*field)
+{
+    OptionKey key = named(QString::fromUtf8(name), OptionKind::YesNo, QString::fromUtf8(label));
+    key.get = [field](const OptionValues &values) { return values.*field ? 1 : 0; };
+    key.set = [field](OptionValues &values, int value) { values.*field = value != 0; };
+    return key;
+}
+
+template <typename Enum>
+OptionKey choice(const char *name, const char *label, Enum OptionValues::*field, QStringList words)
+{
+    OptionKey key = named(QString::fromUtf8(name), OptionKind::Choice, QString::fromUtf8(label));
+    key.choices = std::move(words);
+    key.get = [field](const OptionValues &values) { return static_cast<int>(values.*field); };
+    key.set = [field](OptionValues &values, int value) { values.*field = static_cast<Enum>(value); };
+    return key;
+}
+
+QList<OptionKey> makeKeys()
+{
+    QList<OptionKey> keys;
+    keys << yesNo("nie-wypowiadaj-zdan", "Nie wypowiadaj zdań przy wejściu do zapytania",
+                  &OptionValues::muteSentences)
+         << yesNo("bez-obrazkow", "Nie pokazuj obrazków", &OptionValues::hidePicture)
+         << yesNo("podpowiedz-glosowa", "Zezwalaj na uzyskiwanie podpowiedzi głosowej", &OptionValues::voiceHint)
+         << yesNo("podpowiedz-pisemna", "Zezwalaj na uzyskiwanie podpowiedzi pisemnej", &OptionValues::textHint)
+         << yesNo("pomijanie", "Zezwalaj na pominięcie obrazka bez układania zdania", &OptionValues::allowSkip);
+    OptionKey threshold = named(QStringLiteral("prog-pominiecia"), OptionKind::Number,
+                                QStringLiteral("Liczba wyrazów, od której wolno pominąć obrazek"));
+    threshold.minimum = 1;
+    threshold.maximum = 18;
+    threshold.get = [](const OptionValues &values) { return values.skipThreshold; };
+    threshold.set = [](OptionValues &values, int value) { values.skipThreshold = value; };
+    keys << threshold
+         << yesNo("bez-powtorzen", "Nie powtarzaj obrazków", &OptionValues::noRepeat)
+         << yesNo("dociaganie", "Dociągaj wyrazy do linii poziomej", &OptionValues::snapToLine)
+         << yesNo("sygnal-dociagniecia", "Sygnał dźwiękowy po dociągnięciu", &OptionValues::snapBeep)
+         << choice("kolor-wyrazu", "Kolor przeciąganego wyrazu", &OptionValues::hoverColour,
+                   {QStringLiteral("czarny"), QStringLiteral("zielony"), QStringLiteral("niebieski"),
+                    QStringLiteral("kasztanowy"), QStringLiteral("czerwony")})
+         << choice("nagroda", "Nagroda", &OptionValues::reward,
+                   {QStringLiteral("okrzyk"), QStringLiteral("oklaski"), QStringLiteral("brak")})
+         << choice("czcionka", "Czcionka", &OptionValues::typeface,
+                   {QStringLiteral("domyslna"), QStringLiteral("arial"), QStringLiteral("arial-black"),
+                    QStringLiteral("century-gothic"), QStringLiteral("verdana")})
+         << choice("wielkosc-liter", "Wielkość liter", &OptionValues::letterSize,
+                   {QStringLiteral("male"), QStringLiteral("srednie"), QStringLiteral("duze")})
+         << yesNo("powtarzaj-trudne", "Powtarzaj trudne", &OptionValues::repeatHard);
+    return keys;
+}
+
+} // namespace
+
+const QList<OptionKey> &optionKeys()
+{
+    static const QList<OptionKey> keys = makeKeys();
+    return keys;
+}
+
+const OptionKey *findOptionKey(const QString &name)
+{
+    for (const OptionKey &key : optionKeys()) {
+        if (key.name == name)
+            return &key;
+    }
+    return nullptr;
+}
+
+std::optional<int> parseOptionValue(const OptionKey &key, const QString &text)
+{
+    switch (key.kind) {
+    case OptionKind::YesNo:
+        if (text == QLatin1String("tak"))
+            return 1;
+        if (text == QLatin1String("nie"))
+            return 0;
+        return std::nullopt;
+    case OptionKind::Number: {
+        // Digits only: no sign, no spaces, no "0x".
+        if (text.isEmpty() || text.size() > 9
+            || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        const int value = text.toInt();
+        if (value < key.minimum || value > key.maximum)
+            return std::nullopt;
+        return value;
+    }
+    case OptionKind::Choice: {
+        const qsizetype index = key.choices.indexOf(text);
+        if (index < 0)
+            return std::nullopt;
+        return int(index);
+    }
+    }
+    return std::nullopt;
+}
+
+QString optionValueText(const OptionKey &key, int value)
+{
+    switch (key.kind) {
+    case OptionKind::YesNo:
+        return value ? QStringLiteral("tak") : QStringLiteral("nie");
+    case OptionKind::Number:
+        return QString::number(value);
+    case OptionKind::Choice:
+        return key.choices.value(value);
+    }
+    return {};
+}
+
+QString allowedOptionValues(const OptionKey &key)
+{
+    switch (key.kind) {
+    case OptionKind::YesNo:
+        return QStringLiteral("tak lub nie");
+    case OptionKind::Number:
+        return QStringLiteral("liczba od %1 do %2").arg(key.minimum).arg(key.maximum);
+    case OptionKind::Choice:
+        return key.choices.mid(0, key.choices.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" lub ")
+            + key.choices.constLast();
+    }
+    return {};
+}
+
+bool checkOptionSetting(const QString &name, const QString &text, QString *error)
+{
+    const OptionKey *key = findOptionKey(name);
+    if (!key) {
+        *error = QStringLiteral("Nie ma ustawienia „%1”.").arg(name);
+        return false;
+    }
+    if (!parseOptionValue(*key, text)) {
+        *error = QStringLiteral("Ustawienie „%1” nie przyjmuje wartości „%2” (dozwolone: %3).")
+                     .arg(name, text, allowedOptionValues(*key));
+        return false;
+    }
+    return true;
+}
+
+OptionValues applyOptionSettings(const OptionValues &base, const QHash<QString, QString> &settings,
+                                 QStringList *errors)
+{
+    OptionValues values = base;
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        QString error;
+        if (!checkOptionSetting(it.key(), it.value(), &error)) {
+            if (errors)
+                errors->append(error);
+            continue;
+        }
+        const OptionKey *key = findOptionKey(it.key());
+        key->set(values, *parseOptionValue(*key, it.value()));
+    }
+    return values;
+}
+
+} // namespace zd
