@@ -267,18 +267,37 @@ std::optional<Child> ChildStore::findChild(const QString &name)
 
 bool ChildStore::setSetting(qint64 childId, const QString &key, const QString &value)
 {
+    return setSettings(childId, {{key, value}});
+}
+
+bool ChildStore::setSettings(qint64 childId, const QHash<QString, QString> &settings)
+{
     m_error.clear();
-    if (key.isEmpty())
-        return fail(QStringLiteral("Nazwa ustawienia nie może być pusta."));
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        if (it.key().isEmpty())
+            return fail(QStringLiteral("Nazwa ustawienia nie może być pusta."));
+    }
     if (!connected())
         return false;
+    // The query outlives the transaction: a failed one is rolled back
+    // before its statement is freed (PostgreSQL refuses anything else
+    // in an aborted transaction).
     QSqlQuery query(m_db);
+    WriteTransaction transaction(m_db);
+    if (!transaction.isActive())
+        return fail(QStringLiteral("Błąd bazy danych dzieci: %1").arg(transaction.errorText()));
     query.prepare(QStringLiteral("INSERT INTO child_settings (child_id, key, value) VALUES (?, ?, ?)"
                                  " ON CONFLICT (child_id, key) DO UPDATE SET value = excluded.value"));
-    query.addBindValue(childId);
-    query.addBindValue(key);
-    query.addBindValue(textValue(value));
-    return query.exec() || failQuery(query);
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        query.addBindValue(childId);
+        query.addBindValue(it.key());
+        query.addBindValue(textValue(it.value()));
+        if (!query.exec())
+            return failQuery(query);
+    }
+    if (!transaction.commit())
+        return fail(QStringLiteral("Błąd bazy danych dzieci: %1").arg(transaction.errorText()));
+    return true;
 }
 
 std::optional<QString> ChildStore::setting(qint64 childId, const QString &key)

@@ -62,6 +62,8 @@ public:
     std::optional<Child> findChild(const QString &name);
 
     bool setSetting(qint64 childId, const QString &key, const QString &value);
+    // Several settings in one transaction: all of them or none.
+    bool setSettings(qint64 childId, const QHash<QString, QString> &settings);
     // Empty with an empty errorString() when the child has no such setting.
     std::optional<QString> setting(qint64 childId, const QString &key);
     std::optional<QHash<QString, QString>> settings(qint64 childId);

@@ -13,19 +13,6 @@ QString field(QString text)
     return text;
 }
 
-QString outcomeForPeople(Outcome outcome)
-{
-    switch (outcome) {
-    case Outcome::Solved:
-        return QStringLiteral("rozwiązane");
-    case Outcome::Skipped:
-        return QStringLiteral("pominięte");
-    case Outcome::Unfinished:
-        return QStringLiteral("przerwane");
-    }
-    Q_UNREACHABLE();
-}
-
 QString placementForPeople(Placement placement)
 {
     QStringList ways;
@@ -52,6 +39,19 @@ QByteArray row(const QStringList &fields)
 }
 
 } // namespace
+
+QString outcomeForPeople(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Solved:
+        return QStringLiteral("rozwiązane");
+    case Outcome::Skipped:
+        return QStringLiteral("pominięte");
+    case Outcome::Unfinished:
+        return QStringLiteral("przerwane");
+    }
+    Q_UNREACHABLE();
+}
 
 QByteArray recordsToCsv(const QList<ExerciseRecord> &records, const QTimeZone &zone)
 {

@@ -21,6 +21,9 @@ namespace zd {
 //                  "stuknięcie", "klawisze", joined by ", "
 // A field with a comma, a quote or a line break is quoted, its quotes
 // doubled (RFC 4180).
+// The outcome in Polish words: "rozwiązane", "pominięte", "przerwane".
+QString outcomeForPeople(Outcome outcome);
+
 QByteArray recordsToCsv(const QList<ExerciseRecord> &records,
                         const QTimeZone &zone = QTimeZone::systemTimeZone());
 

@@ -107,6 +107,7 @@ private slots:
     void childNamesRefused_data();
     void childNamesRefused();
     void settingsRoundTrip();
+    void severalSettingsAllOrNone();
     void recordsNewestFirstWithLimit();
     void recordSentTwiceIsStoredOnce();
     void incompleteRecordRefused_data();
@@ -498,6 +499,38 @@ void StorageTest::settingsRoundTrip()
     QCOMPARE(*settings, expected);
     QCOMPARE(store.setting(ola, QStringLiteral("wielkosc-liter")), std::optional<QString>(QStringLiteral("duże")));
     QCOMPARE(store.setting(ola, QStringLiteral("nie-ma-takiego")), std::optional<QString>());
+}
+
+// Several settings are written in one transaction: a child that is not
+// there (the references refuse it) or an empty key leaves none written.
+void StorageTest::severalSettingsAllOrNone()
+{
+    ChildStore store(location());
+    QVERIFY2(store.open(), qPrintable(store.errorString()));
+    const qint64 ola = store.addChild(QStringLiteral("Ola"), QStringLiteral("#aa00aa"))->id;
+    QVERIFY(store.setSetting(ola, QStringLiteral("nagroda"), QStringLiteral("brak")));
+    const QHash<QString, QString> three{{QStringLiteral("wielkosc-liter"), QStringLiteral("duze")},
+                                        {QStringLiteral("nagroda"), QStringLiteral("oklaski")},
+                                        {QStringLiteral("powtarzaj-trudne"), QStringLiteral("tak")}};
+    QVERIFY2(store.setSettings(ola, three), qPrintable(store.errorString()));
+    QCOMPARE(store.settings(ola).value_or(QHash<QString, QString>()), three);
+
+    QHash<QString, QString> withEmptyKey{{QStringLiteral("wielkosc-liter"), QStringLiteral("male")},
+                                        {QString(), QStringLiteral("x")}};
+    QVERIFY(!store.setSettings(ola, withEmptyKey));
+    QVERIFY(!store.errorString().isEmpty());
+    QCOMPARE(store.settings(ola).value_or(QHash<QString, QString>()), three);
+
+    const qint64 nobody = ola + 1000;
+    QVERIFY(!store.setSettings(nobody, three));
+    QVERIFY(store.errorString().startsWith(QStringLiteral("Błąd bazy danych dzieci")));
+    const std::optional<QHash<QString, QString>> none = store.settings(nobody);
+    QVERIFY(none);
+    QVERIFY(none->isEmpty());
+    // The store goes on after the refused transaction.
+    QVERIFY2(store.setSettings(ola, {{QStringLiteral("czcionka"), QStringLiteral("arial")}}),
+             qPrintable(store.errorString()));
+    QCOMPARE(store.setting(ola, QStringLiteral("czcionka")), std::optional<QString>(QStringLiteral("arial")));
 }
 
 void StorageTest::recordsNewestFirstWithLimit()
