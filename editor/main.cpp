@@ -1,6 +1,7 @@
 // The exercise editor: photos, their sentences and recordings, made into a
 // picture library for the exercise.
 
+#include "children_cli.h"
 #include "editor_window.h"
 #include "exercise_folder.h"
 #include "places.h"
@@ -16,6 +17,14 @@
 int main(int argc, char *argv[])
 {
     zd::ignoreRelativeXdgPaths();
+    // The children's commands ("zdaniomat-edytor dzieci", ...) run without
+    // a window: not even a display is needed.
+    if (argc > 1 && zd::isChildrenCommand(QString::fromLocal8Bit(argv[1]))) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
+        QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
+        return zd::runChildrenCommand(QCoreApplication::arguments().mid(1));
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
     QApplication::setOrganizationName(QStringLiteral("zdaniomat"));

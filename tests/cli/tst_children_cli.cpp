@@ -1,0 +1,447 @@
+// The editor's command line for the children, run as the real program
+// (zdaniomat-edytor) on the storage it would use: an SQLite file in a
+// temporary data folder, or, run by tests/storage/with_postgres.sh, a
+// PostgreSQL server of its own (ZDANIOMAT_BAZA set). What the commands
+// wrote is read back through ChildStore. The program runs with a Qt
+// platform that does not exist, so a window or even a QGuiApplication
+// would end it.
+
+#include "child_store.h"
+#include "location.h"
+#include "option_keys.h"
+#include "records_csv.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace zd;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class ChildrenCliTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addAndList();
+    void nameTaken();
+    void libraryMustBeAFolder();
+    void setOptions_data();
+    void setOptions();
+    void setSeveralOptionsAtOnce();
+    void oneBadPairWritesNothing();
+    void unknownChild_data();
+    void unknownChild();
+    void recordsAsTableAndCsv();
+    void wrongUsage_data();
+    void wrongUsage();
+    void unreachableDatabase();
+
+private:
+    Run run(const QStringList &arguments, const QProcessEnvironment &extra = {});
+    std::unique_ptr<ChildStore> store();
+    qint64 childId(const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void ChildrenCliTest::initTestCase()
+{
+    QVERIFY2(QFileInfo(QStringLiteral(ZD_EDITOR_PROGRAM)).isExecutable(), ZD_EDITOR_PROGRAM);
+}
+
+void ChildrenCliTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // The test's own reading of the storage finds the same file.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
+    // A school's server is shared by the tests: each starts without children.
+    const std::unique_ptr<ChildStore> children = store();
+    QVERIFY(children);
+    const std::optional<QList<Child>> all = children->children();
+    QVERIFY2(all, qPrintable(children->errorString()));
+    for (const Child &child : *all)
+        QVERIFY2(children->removeChild(child.id), qPrintable(children->errorString()));
+}
+
+void ChildrenCliTest::cleanup()
+{
+    m_dir.reset();
+}
+
+Run ChildrenCliTest::run(const QStringList &arguments, const QProcessEnvironment &extra)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nie-ma-takiej-platformy"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    environment.insert(extra);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(ZD_EDITOR_PROGRAM), arguments);
+    Run result;
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning("zdaniomat-edytor %s did not end normally: %s", qPrintable(arguments.join(u' ')),
+                 process.readAllStandardError().constData());
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+std::unique_ptr<ChildStore> ChildrenCliTest::store()
+{
+    QString error;
+    const std::optional<StorageLocation> location = chooseStorageLocation(QStringLiteral("/nonexistent"), &error);
+    if (!location) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    auto children = std::make_unique<ChildStore>(*location);
+    if (!children->open()) {
+        qWarning("%s", qPrintable(children->errorString()));
+        return nullptr;
+    }
+    return children;
+}
+
+qint64 ChildrenCliTest::childId(const QString &name)
+{
+    const std::unique_ptr<ChildStore> children = store();
+    if (!children)
+        return 0;
+    const std::optional<Child> child = children->findChild(name);
+    return child ? child->id : 0;
+}
+
+void ChildrenCliTest::addAndList()
+{
+    Run empty = run({QStringLiteral("dzieci")});
+    QCOMPARE(empty.exitCode, 0);
+    QCOMPARE(empty.out, QByteArray());
+
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("obrazki/Zosi")));
+    Run added = run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Żaneta"), QStringLiteral("--biblioteka"),
+                     QStringLiteral("obrazki/./Zosi/")});
+    QCOMPARE(added.exitCode, 0);
+    QCOMPARE(added.err, QByteArray());
+    added = run({QStringLiteral("dziecko-dodaj"), QStringLiteral("  Ola ")});
+    QCOMPARE(added.exitCode, 0);
+    added = run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Łucja")});
+    QCOMPARE(added.exitCode, 0);
+
+    // The relative library folder made absolute; the colours in turn;
+    // the names in Polish order.
+    const QString library = QDir(m_dir->path()).absoluteFilePath(QStringLiteral("obrazki/Zosi"));
+    const Run listed = run({QStringLiteral("dzieci")});
+    QCOMPARE(listed.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(listed.out), QStringLiteral("Łucja\t#fdd835\t\n"
+                                                           "Ola\t#fb8c00\t\n"
+                                                           "Żaneta\t#e53935\t%1\n")
+                                                .arg(library));
+
+    const std::unique_ptr<ChildStore> children = store();
+    QVERIFY(children);
+    const std::optional<Child> zaneta = children->findChild(QStringLiteral("Żaneta"));
+    QVERIFY(zaneta);
+    QCOMPARE(zaneta->library, library);
+    QCOMPARE(zaneta->picture, QStringLiteral("#e53935"));
+    QVERIFY(children->findChild(QStringLiteral("Ola")));
+}
+
+void ChildrenCliTest::nameTaken()
+{
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    const Run again = run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola ")});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(again.err).contains(QStringLiteral("„Ola” już jest")), again.err.constData());
+    QCOMPARE(again.out, QByteArray());
+    const Run listed = run({QStringLiteral("dzieci")});
+    QCOMPARE(listed.out, QByteArray("Ola\t#e53935\t\n"));
+}
+
+void ChildrenCliTest::libraryMustBeAFolder()
+{
+    QFile file(m_dir->filePath(QStringLiteral("plik")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QString &library : {QStringLiteral("nie-ma"), QStringLiteral("plik")}) {
+        const Run refused = run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola"),
+                                 QStringLiteral("--biblioteka"), library});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(refused.err).contains(QStringLiteral("Folder biblioteki „%1”").arg(library)),
+                 refused.err.constData());
+    }
+    QCOMPARE(run({QStringLiteral("dzieci")}).out, QByteArray());
+}
+
+void ChildrenCliTest::setOptions_data()
+{
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("letter size") << "wielkosc-liter=duze" << true << "wielkosc-liter" << "duze" << "";
+    QTest::newRow("typeface") << "czcionka=verdana" << true << "czcionka" << "verdana" << "";
+    QTest::newRow("hover colour") << "kolor-wyrazu=zielony" << true << "kolor-wyrazu" << "zielony" << "";
+    QTest::newRow("reward") << "nagroda=brak" << true << "nagroda" << "brak" << "";
+    QTest::newRow("no repeat") << "bez-powtorzen=nie" << true << "bez-powtorzen" << "nie" << "";
+    QTest::newRow("spoken hint") << "podpowiedz-glosowa=nie" << true << "podpowiedz-glosowa" << "nie" << "";
+    QTest::newRow("written hint") << "podpowiedz-pisemna=tak" << true << "podpowiedz-pisemna" << "tak" << "";
+    QTest::newRow("threshold") << "prog-pominiecia=18" << true << "prog-pominiecia" << "18" << "";
+    QTest::newRow("threshold with a zero before") << "prog-pominiecia=07" << true << "prog-pominiecia" << "7" << "";
+    QTest::newRow("repeat hard") << "powtarzaj-trudne=tak" << true << "powtarzaj-trudne" << "tak" << "";
+    QTest::newRow("value with =") << "nagroda=brak=tak" << false << "" << ""
+                                  << "Ustawienie „nagroda” nie przyjmuje wartości „brak=tak”";
+    QTest::newRow("unknown key") << "kolor=zielony" << false << "" << "" << "Nie ma ustawienia „kolor”";
+    QTest::newRow("key with diacritics") << "wielkość-liter=duze" << false << "" << ""
+                                         << "Nie ma ustawienia „wielkość-liter”";
+    QTest::newRow("yes in English") << "bez-powtorzen=yes" << false << "" << "" << "tak lub nie";
+    QTest::newRow("threshold too big") << "prog-pominiecia=19" << false << "" << "" << "liczba od 1 do 18";
+    QTest::newRow("threshold zero") << "prog-pominiecia=0" << false << "" << "" << "liczba od 1 do 18";
+    QTest::newRow("threshold not a number") << "prog-pominiecia=sześć" << false << "" << ""
+                                            << "liczba od 1 do 18";
+    QTest::newRow("unknown size") << "wielkosc-liter=ogromne" << false << "" << "" << "male, srednie lub duze";
+    QTest::newRow("empty value") << "czcionka=" << false << "" << "" << "nie przyjmuje wartości „”";
+    QTest::newRow("no value") << "bez-powtorzen" << false << "" << "" << "„bez-powtorzen” nie jest parą";
+    QTest::newRow("no key") << "=tak" << false << "" << "" << "„=tak” nie jest parą";
+}
+
+// One pair: what is accepted is stored as the key table writes it, what is
+// refused leaves the child's settings as they were.
+void ChildrenCliTest::setOptions()
+{
+    QFETCH(QString, pair);
+    QFETCH(bool, accepted);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, reason);
+
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("dziecko-ustaw"), QStringLiteral("Ola"), QStringLiteral("dociaganie=nie")}).exitCode, 0);
+    const Run set = run({QStringLiteral("dziecko-ustaw"), QStringLiteral("Ola"), pair});
+    QCOMPARE(set.out, QByteArray());
+
+    const std::unique_ptr<ChildStore> children = store();
+    QVERIFY(children);
+    const std::optional<QHash<QString, QString>> settings = children->settings(childId(QStringLiteral("Ola")));
+    QVERIFY(settings);
+    QHash<QString, QString> expected{{QStringLiteral("dociaganie"), QStringLiteral("nie")}};
+    if (accepted) {
+        QCOMPARE(set.exitCode, 0);
+        QCOMPARE(set.err, QByteArray());
+        expected.insert(key, stored);
+        QCOMPARE(*settings, expected);
+        QStringList errors;
+        const OptionValues values = applyOptionSettings(Options::defaults(), *settings, &errors);
+        QVERIFY(errors.isEmpty());
+        const OptionKey *option = findOptionKey(key);
+        QVERIFY(option);
+        QCOMPARE(optionValueText(*option, option->get(values)), stored);
+    } else {
+        QCOMPARE(set.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(set.err).startsWith(QStringLiteral("zdaniomat-edytor: ")), set.err.constData());
+        QVERIFY2(QString::fromUtf8(set.err).contains(reason), set.err.constData());
+        QCOMPARE(*settings, expected);
+    }
+}
+
+void ChildrenCliTest::setSeveralOptionsAtOnce()
+{
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Staś")}).exitCode, 0);
+    const Run set = run({QStringLiteral("dziecko-ustaw"), QStringLiteral("Staś"), QStringLiteral("wielkosc-liter=male"),
+                         QStringLiteral("bez-powtorzen=nie"), QStringLiteral("powtarzaj-trudne=tak"),
+                         QStringLiteral("wielkosc-liter=duze")});
+    QCOMPARE(set.exitCode, 0);
+    const std::unique_ptr<ChildStore> children = store();
+    QVERIFY(children);
+    const std::optional<QHash<QString, QString>> settings = children->settings(childId(QStringLiteral("Staś")));
+    QVERIFY(settings);
+    // The last of a key given twice wins.
+    QCOMPARE(*settings, (QHash<QString, QString>{{QStringLiteral("wielkosc-liter"), QStringLiteral("duze")},
+                                                 {QStringLiteral("bez-powtorzen"), QStringLiteral("nie")},
+                                                 {QStringLiteral("powtarzaj-trudne"), QStringLiteral("tak")}}));
+    OptionValues expected = Options::defaults();
+    expected.letterSize = LetterSize::Big;
+    expected.noRepeat = false;
+    expected.repeatHard = true;
+    QVERIFY(applyOptionSettings(Options::defaults(), *settings) == expected);
+    // The other child keeps none.
+    const std::optional<QHash<QString, QString>> ola = children->settings(childId(QStringLiteral("Ola")));
+    QVERIFY(ola);
+    QVERIFY(ola->isEmpty());
+}
+
+// Good pairs before and after a bad one are not written either.
+void ChildrenCliTest::oneBadPairWritesNothing()
+{
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    const Run set = run({QStringLiteral("dziecko-ustaw"), QStringLiteral("Ola"), QStringLiteral("wielkosc-liter=male"),
+                         QStringLiteral("nagroda=fanfary"), QStringLiteral("bez-powtorzen=nie")});
+    QCOMPARE(set.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(set.err).contains(QStringLiteral("„nagroda”")), set.err.constData());
+    const std::unique_ptr<ChildStore> children = store();
+    QVERIFY(children);
+    const std::optional<QHash<QString, QString>> settings = children->settings(childId(QStringLiteral("Ola")));
+    QVERIFY(settings);
+    QVERIFY(settings->isEmpty());
+}
+
+void ChildrenCliTest::unknownChild_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("set") << QStringList{QStringLiteral("dziecko-ustaw"), QStringLiteral("Ala"),
+                                        QStringLiteral("bez-powtorzen=tak")};
+    QTest::newRow("records") << QStringList{QStringLiteral("postepy"), QStringLiteral("Ala")};
+    QTest::newRow("records as CSV") << QStringList{QStringLiteral("postepy"), QStringLiteral("Ala"),
+                                                   QStringLiteral("--csv")};
+}
+
+void ChildrenCliTest::unknownChild()
+{
+    QFETCH(QStringList, arguments);
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    const Run refused = run(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(refused.err), QStringLiteral("zdaniomat-edytor: Nie ma dziecka o imieniu „Ala”.\n"));
+    QCOMPARE(run({QStringLiteral("dzieci")}).out, QByteArray("Ola\t#e53935\t\n"));
+}
+
+void ChildrenCliTest::recordsAsTableAndCsv()
+{
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Staś")}).exitCode, 0);
+    const qint64 ola = childId(QStringLiteral("Ola"));
+    QVERIFY(ola);
+    const Run none = run({QStringLiteral("postepy"), QStringLiteral("Ola")});
+    QCOMPARE(none.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(none.out), QStringLiteral("Data  Zdanie  Wynik  Złe ułożenia  Czas\n"));
+
+    const std::unique_ptr<ChildStore> children = store();
+    QVERIFY(children);
+    const auto record = [](qint64 child, int day, const QString &sentence, Outcome outcome, int wrong, qint64 ms) {
+        ExerciseRecord r;
+        r.childId = child;
+        r.when = QDateTime(QDate(2026, 5, day), QTime(9, 15, 2, 345), Qt::UTC);
+        r.sentence = sentence;
+        r.outcome = outcome;
+        r.wrongArrangements = wrong;
+        r.writtenHint = day % 2 == 0;
+        r.spokenHint = true;
+        r.solveMs = ms;
+        r.placement = PlacementWay::Drag | PlacementWay::Tap;
+        return r;
+    };
+    // Added out of order: both listings are oldest first.
+    QVERIFY(children->addRecord(record(ola, 5, QStringLiteral("Pies, kot i mysz."), Outcome::Skipped, 0, 45'678)));
+    QVERIFY(children->addRecord(record(ola, 4, QStringLiteral("Kot śpi."), Outcome::Solved, 2, 12'345)));
+    QVERIFY(children->addRecord(record(ola, 6, QStringLiteral("Ala ma \"kota\"."), Outcome::Unfinished, 1, 500)));
+    QVERIFY(children->addRecord(record(childId(QStringLiteral("Staś")), 4, QStringLiteral("Nie Oli."),
+                                       Outcome::Solved, 0, 1000)));
+
+    const Run table = run({QStringLiteral("postepy"), QStringLiteral("Ola")});
+    QCOMPARE(table.exitCode, 0);
+    QCOMPARE(table.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(table.out),
+             QStringLiteral("Data              Zdanie             Wynik       Złe ułożenia  Czas\n"
+                            "2026-05-04 09:15  Kot śpi.           rozwiązane  2             12,3 s\n"
+                            "2026-05-05 09:15  Pies, kot i mysz.  pominięte   0             45,7 s\n"
+                            "2026-05-06 09:15  Ala ma \"kota\".     przerwane   1             0,5 s\n"));
+
+    const Run csv = run({QStringLiteral("postepy"), QStringLiteral("Ola"), QStringLiteral("--csv")});
+    QCOMPARE(csv.exitCode, 0);
+    QCOMPARE(csv.err, QByteArray());
+    const QByteArray expected =
+        "data,zdanie,wynik,złe ułożenia,podpowiedź pisana,podpowiedź mówiona,czas (ms),układanie\r\n"
+        "2026-05-04 09:15:02,Kot śpi.,rozwiązane,2,tak,tak,12345,\"przeciąganie, stuknięcie\"\r\n"
+        "2026-05-05 09:15:02,\"Pies, kot i mysz.\",pominięte,0,nie,tak,45678,\"przeciąganie, stuknięcie\"\r\n"
+        "2026-05-06 09:15:02,\"Ala ma \"\"kota\"\".\",przerwane,1,tak,tak,500,\"przeciąganie, stuknięcie\"\r\n";
+    QCOMPARE(csv.out, expected);
+    std::optional<QList<ExerciseRecord>> stored = children->records(ola, 0);
+    QVERIFY(stored);
+    std::reverse(stored->begin(), stored->end());
+    QCOMPARE(csv.out, recordsToCsv(*stored, QTimeZone::utc()));
+}
+
+void ChildrenCliTest::wrongUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("synopsis");
+    QTest::newRow("list with a name") << QStringList{QStringLiteral("dzieci"), QStringLiteral("Ola")} << "dzieci";
+    QTest::newRow("add without a name") << QStringList{QStringLiteral("dziecko-dodaj")} << "IMIĘ [--biblioteka FOLDER]";
+    QTest::newRow("add, library without a folder")
+        << QStringList{QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola"), QStringLiteral("--biblioteka")}
+        << "IMIĘ [--biblioteka FOLDER]";
+    QTest::newRow("add two names") << QStringList{QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola"),
+                                                  QStringLiteral("Staś")}
+                                   << "IMIĘ [--biblioteka FOLDER]";
+    QTest::newRow("set without pairs") << QStringList{QStringLiteral("dziecko-ustaw"), QStringLiteral("Ola")}
+                                       << "IMIĘ KLUCZ=WARTOŚĆ...";
+    QTest::newRow("records, unknown option") << QStringList{QStringLiteral("postepy"), QStringLiteral("Ola"),
+                                                            QStringLiteral("--xml")}
+                                             << "IMIĘ [--csv]";
+}
+
+void ChildrenCliTest::wrongUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, synopsis);
+    const Run refused = run(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(refused.err).contains(QStringLiteral("Użycie: zdaniomat-edytor ")), refused.err.constData());
+    QVERIFY2(QString::fromUtf8(refused.err).contains(synopsis), refused.err.constData());
+    QCOMPARE(run({QStringLiteral("dzieci")}).out, QByteArray());
+}
+
+// A school's server that does not answer, and a setting that is no server.
+void ChildrenCliTest::unreachableDatabase()
+{
+    QProcessEnvironment away;
+    away.insert(QString::fromLatin1(DatabaseEnvironmentVariable),
+                QStringLiteral("postgresql:///zd?host=%1").arg(m_dir->filePath(QStringLiteral("nie-ma"))));
+    for (const QStringList &arguments : {QStringList{QStringLiteral("dzieci")},
+                                         QStringList{QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")},
+                                         QStringList{QStringLiteral("postepy"), QStringLiteral("Ola")}}) {
+        const Run refused = run(arguments, away);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.out, QByteArray());
+        QVERIFY2(refused.err.startsWith("zdaniomat-edytor: ") && refused.err.size() > 30, refused.err.constData());
+    }
+    QProcessEnvironment nonsense;
+    nonsense.insert(QString::fromLatin1(DatabaseEnvironmentVariable), QStringLiteral("mysql://serwer/baza"));
+    const Run refused = run({QStringLiteral("dzieci")}, nonsense);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY(refused.err.startsWith("zdaniomat-edytor: "));
+    // Nothing was added anywhere.
+    QCOMPARE(run({QStringLiteral("dzieci")}).out, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(ChildrenCliTest)
+#include "tst_children_cli.moc"
