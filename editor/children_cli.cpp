@@ -263,15 +263,21 @@ int runChildrenCommand(const QStringList &arguments)
 {
     const QString command = arguments.value(0);
     const QStringList rest = arguments.mid(1);
+    int status = 1;
     if (command == ListCommand)
-        return listChildren(rest);
-    if (command == AddCommand)
-        return addChild(rest);
-    if (command == SetCommand)
-        return setOptions(rest);
-    if (command == RecordsCommand)
-        return printRecords(rest);
-    return refuse(QStringLiteral("Nieznane polecenie „%1”.").arg(command));
+        status = listChildren(rest);
+    else if (command == AddCommand)
+        status = addChild(rest);
+    else if (command == SetCommand)
+        status = setOptions(rest);
+    else if (command == RecordsCommand)
+        status = printRecords(rest);
+    else
+        return refuse(QStringLiteral("Nieznane polecenie „%1”.").arg(command));
+    // A listing that did not reach its reader (a full disk) is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return refuse(QStringLiteral("Nie udało się wypisać wyniku."));
+    return status;
 }
 
 } // namespace zd

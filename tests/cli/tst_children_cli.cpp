@@ -54,9 +54,11 @@ private slots:
     void wrongUsage_data();
     void wrongUsage();
     void unreachableDatabase();
+    void listingToAFullDisk();
 
 private:
-    Run run(const QStringList &arguments, const QProcessEnvironment &extra = {});
+    // The program's standard output goes to outputFile when one is given.
+    Run run(const QStringList &arguments, const QProcessEnvironment &extra = {}, const QString &outputFile = {});
     std::unique_ptr<ChildStore> store();
     qint64 childId(const QString &name);
 
@@ -88,7 +90,7 @@ void ChildrenCliTest::cleanup()
     m_dir.reset();
 }
 
-Run ChildrenCliTest::run(const QStringList &arguments, const QProcessEnvironment &extra)
+Run ChildrenCliTest::run(const QStringList &arguments, const QProcessEnvironment &extra, const QString &outputFile)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nie-ma-takiej-platformy"));
@@ -99,6 +101,8 @@ Run ChildrenCliTest::run(const QStringList &arguments, const QProcessEnvironment
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir->path());
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(QStringLiteral(ZD_EDITOR_PROGRAM), arguments);
     Run result;
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit) {
@@ -441,6 +445,17 @@ void ChildrenCliTest::unreachableDatabase()
     QVERIFY(refused.err.startsWith("zdaniomat-edytor: "));
     // Nothing was added anywhere.
     QCOMPARE(run({QStringLiteral("dzieci")}).out, QByteArray());
+}
+
+// /dev/full takes nothing: the listing that went nowhere is a failure.
+void ChildrenCliTest::listingToAFullDisk()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("This system has no /dev/full");
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    const Run refused = run({QStringLiteral("dzieci")}, {}, QStringLiteral("/dev/full"));
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(refused.err), QStringLiteral("zdaniomat-edytor: Nie udało się wypisać wyniku.\n"));
 }
 
 QTEST_GUILESS_MAIN(ChildrenCliTest)
