@@ -61,7 +61,7 @@ QByteArray recordsToCsv(const QList<ExerciseRecord> &records, const QTimeZone &z
                           QStringLiteral("układanie")});
     for (const ExerciseRecord &record : records) {
         csv += row({record.when.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    record.sentence, outcomeForPeople(record.outcome),
+                    record.sentence, outcomeText(record.outcome),
                     QString::number(record.wrongArrangements), yesNo(record.writtenHint),
                     yesNo(record.spokenHint), QString::number(record.solveMs),
                     placementForPeople(record.placement)});

@@ -13,7 +13,8 @@ namespace zd {
 // row, then one row per record in the order given, with the columns:
 //   data           the date and time in the zone given, "2026-05-04 09:15:02"
 //   zdanie         the sentence as the picture's file name writes it
-//   wynik          "rozwiązane", "pominięte" or "przerwane"
+//   wynik          "rozwiazane", "pominiete" or "przerwane": fixed words
+//                  for programs that read the file
 //   złe ułożenia   how many wrong arrangements before the end
 //   podpowiedź pisana, podpowiedź mówiona   "tak" or "nie"
 //   czas (ms)      the time to solve in milliseconds

@@ -384,8 +384,8 @@ void ChildrenCliTest::recordsAsTableAndCsv()
     QCOMPARE(csv.err, QByteArray());
     const QByteArray expected =
         "data,zdanie,wynik,złe ułożenia,podpowiedź pisana,podpowiedź mówiona,czas (ms),układanie\r\n"
-        "2026-05-04 09:15:02,Kot śpi.,rozwiązane,2,tak,tak,12345,\"przeciąganie, stuknięcie\"\r\n"
-        "2026-05-05 09:15:02,\"Pies, kot i mysz.\",pominięte,0,nie,tak,45678,\"przeciąganie, stuknięcie\"\r\n"
+        "2026-05-04 09:15:02,Kot śpi.,rozwiazane,2,tak,tak,12345,\"przeciąganie, stuknięcie\"\r\n"
+        "2026-05-05 09:15:02,\"Pies, kot i mysz.\",pominiete,0,nie,tak,45678,\"przeciąganie, stuknięcie\"\r\n"
         "2026-05-06 09:15:02,\"Ala ma \"\"kota\"\".\",przerwane,1,tak,tak,500,\"przeciąganie, stuknięcie\"\r\n";
     QCOMPARE(csv.out, expected);
     std::optional<QList<ExerciseRecord>> stored = children->records(ola, 0);

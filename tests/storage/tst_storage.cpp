@@ -621,7 +621,7 @@ void StorageTest::csvExport()
     std::reverse(stored->begin(), stored->end());
     const QByteArray expected = QStringLiteral(
         "data,zdanie,wynik,złe ułożenia,podpowiedź pisana,podpowiedź mówiona,czas (ms),układanie\r\n"
-        "2026-05-04 09:04:02,\"Żółw, jeż i \"\"mała\"\" mrówka.\",pominięte,1,tak,nie,1004,"
+        "2026-05-04 09:04:02,\"Żółw, jeż i \"\"mała\"\" mrówka.\",pominiete,1,tak,nie,1004,"
         "\"przeciąganie, klawisze\"\r\n"
         "2026-05-04 09:15:02,Ćma lata.,przerwane,0,nie,tak,1015,stuknięcie\r\n").toUtf8();
     QCOMPARE(recordsToCsv(*stored, QTimeZone::utc()), expected);
