@@ -1,8 +1,8 @@
 #pragma once
-// The desktop's trash, as the freedesktop.org trash specification lays it
-// out: a file removed from a library is moved into "files/" of a trash
-// folder, with a ".trashinfo" file in "info/" that says where it came from
-// and when, so that the file manager can show it and put it back.
+// The desktop's trash, laid out the freedesktop.org way: a file removed
+// from a library is moved into "files/" of a trash folder, with a
+// ".trashinfo" file in "info/" that says where it came from and when, so
+// that the file manager can show it and put it back.
 //
 // The trash is never guessed: the home trash lies in the user's data folder
 // ($XDG_DATA_HOME when it is an absolute path, else ~/.local/share), and a
