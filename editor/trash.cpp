@@ -89,21 +89,20 @@ QString topOf(const QString &folder, dev_t device)
     return top;
 }
 
-// The trash at the top of a file system: the shared ".Trash/<uid>" when an
-// administrator made ".Trash" (a real folder with the sticky bit), else
-// the user's own ".Trash-<uid>".
+// The trash at the top of a file system other than the root: the shared
+// ".Trash/<uid>" when an administrator made ".Trash" (a real folder with the
+// sticky bit), else the user's own ".Trash-<uid>".
 QString topTrash(const QString &top)
 {
-    const QString base = top == QLatin1String("/") ? QString() : top;
     const QString uid = QString::number(::getuid());
-    const QString shared = base + QStringLiteral("/.Trash");
+    const QString shared = top + QStringLiteral("/.Trash");
     struct stat st;
     if (lstatOf(shared, &st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
         const QString mine = shared + QLatin1Char('/') + uid;
         if (readyTrash(mine))
             return mine;
     }
-    const QString own = base + QStringLiteral("/.Trash-") + uid;
+    const QString own = top + QStringLiteral("/.Trash-") + uid;
     return readyTrash(own) ? own : QString();
 }
 

@@ -3,6 +3,7 @@
 // pixels refused before anything is decoded, and HEIC shown upright by its
 // own transforms.
 
+#include "editor_fixture.h"
 #include "heic.h"
 #include "hostile_files.h"
 #include "picture_loader.h"
@@ -53,9 +54,7 @@ class TestPhoto : public QObject {
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture %s", qPrintable(path));
+        writeFile(path, bytes);
         return path;
     }
 
