@@ -139,7 +139,7 @@ int addChild(const QStringList &arguments)
     const std::optional<StoreWithChildren> open = openWithChildren();
     if (!open)
         return 1;
-    if (!open->store->addChild(name, pictureColourInTurn(int(open->children.size())), library))
+    if (!open->store->addChild(name, childColourInTurn(int(open->children.size())), library))
         return refuse(open->store->errorString());
     return 0;
 }
@@ -250,13 +250,6 @@ int printRecords(const QStringList &arguments)
 bool isChildrenCommand(const QString &argument)
 {
     return argument == ListCommand || argument == AddCommand || argument == SetCommand || argument == RecordsCommand;
-}
-
-QString pictureColourInTurn(int count)
-{
-    static constexpr std::array<const char *, 6> Palette{"#e53935", "#fb8c00", "#fdd835",
-                                                         "#43a047", "#1e88e5", "#8e24aa"};
-    return QString::fromLatin1(Palette.at(size_t(count) % Palette.size()));
 }
 
 int runChildrenCommand(const QStringList &arguments)

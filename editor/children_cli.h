@@ -21,8 +21,4 @@ bool isChildrenCommand(const QString &argument);
 // error. The exit status: 0 done, 1 refused (nothing changed).
 int runChildrenCommand(const QStringList &arguments);
 
-// The picture a new child gets when it is the count-th: the colours of a
-// small palette in turn.
-QString pictureColourInTurn(int count);
-
 } // namespace zd

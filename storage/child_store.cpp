@@ -39,6 +39,18 @@ bool isPicture(const QString &picture)
 
 } // namespace
 
+const QStringList &childColours()
+{
+    static const QStringList colours{QStringLiteral("#e53935"), QStringLiteral("#fb8c00"), QStringLiteral("#fdd835"),
+                                     QStringLiteral("#43a047"), QStringLiteral("#1e88e5"), QStringLiteral("#8e24aa")};
+    return colours;
+}
+
+QString childColourInTurn(int count)
+{
+    return childColours().at(qsizetype(std::max(count, 0)) % childColours().size());
+}
+
 ChildStore::ChildStore(const StorageLocation &location)
     : m_location(location)
     , m_connection(QStringLiteral("zd-children-") + QUuid::createUuid().toString(QUuid::WithoutBraces))

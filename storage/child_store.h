@@ -14,6 +14,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,12 @@ struct Child
     QString library;  // the child's picture library folder; empty: the user's own
     QDateTime created;  // UTC
 };
+
+// The colours a child may be known by, "#rrggbb", in the order new
+// children get them.
+const QStringList &childColours();
+// The colour of the count-th new child: the colours in turn.
+QString childColourInTurn(int count);
 
 // Every method returns false or nothing on failure and leaves a Polish
 // reason, fit to show, in errorString(). One object belongs to the thread
