@@ -94,8 +94,20 @@ void TFOperacje::wireHandlers()
                 [this, label](Qt::MouseButton, QPoint globalPos) { Label1MouseDown(label, globalPos); });
         connect(label, &TEtykieta::mouseMoved, this,
                 [this, label](Qt::MouseButtons buttons, QPoint globalPos) { Label1MouseMove(label, buttons, globalPos); });
-        connect(label, &TEtykieta::tapped, this, [this, label] { placeInStrip(label); });
-        connect(label, &TEtykieta::mouseReleased, this, [this, label] { Label1MouseUp(label); });
+        connect(label, &TEtykieta::tapped, this, [this, label] {
+            m_tapped = true;
+            if (InStrip(label))
+                return;
+            placeInStrip(label);
+            emit wordPlaced(WordPlacing::Tap);
+        });
+        connect(label, &TEtykieta::mouseReleased, this, [this, label] {
+            // A drag that ends in the strip placed a word there.
+            if (!m_tapped && label->isDraggable() && label->pos() != m_pressedAt && InStrip(label))
+                emit wordPlaced(WordPlacing::Drag);
+            m_tapped = false;
+            Label1MouseUp(label);
+        });
         connect(label, &TEtykieta::mouseEntered, this, [this, label] { Label1MouseEnter(label); });
         connect(label, &TEtykieta::mouseLeft, this, [this, label] { Label1MouseLeave(label); });
     }

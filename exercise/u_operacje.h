@@ -15,6 +15,7 @@
 #include <random>
 
 #include "options.h"
+#include "hard_pictures.h"
 #include "rotation.h"
 #include "round.h"
 #include "picture_prefetch.h"
@@ -34,6 +35,9 @@ class PictureList;
 class TEtykieta;
 class TMediaPlayerSki;
 class TTimer;
+
+// How a word reached the strip.
+enum class WordPlacing { Drag, Tap, Keys };
 
 class TFOperacje : public QMainWindow {
     Q_OBJECT
@@ -64,6 +68,8 @@ public:
     double fitScale() const { return m_fitScale; }
     // The label's reference point lies in the answer strip.
     bool InStrip(const QWidget *label) const;
+    // The pictures found hard, which come back sooner with "Powtarzaj trudne".
+    HardPictures &hardPictures() { return m_hardPictures; }
     // Reseeds the random generator (the window seeds it itself when first shown).
     void seedGenerator(std::mt19937::result_type seed) { m_generator.seed(seed); }
 
@@ -101,6 +107,20 @@ signals:
     // settings window takes effect, and the words take the medium letter
     // size and the default typeface, whatever the settings window shows.
     void firstShowing();
+
+    // ---- what a child did, for a record of the exercise ----
+    // A picture's exercise is dealt.
+    void exerciseStarted(const QString &pictureFileName);
+    // A word was put in the strip (dropped there, tapped, or placed by a key).
+    void wordPlaced(zd::WordPlacing way);
+    // All words lay in the strip: in the right order or in a wrong one.
+    void arrangementJudged(bool right);
+    // The title shows the sentence written out.
+    void writtenHintShown();
+    // The speak button played the sentence.
+    void spokenHintPlayed();
+    // The sentence was skipped; the next exercise follows.
+    void exerciseSkipped();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -209,6 +229,9 @@ private:
 
     Round m_round;
     PictureRotation m_rotation;
+    HardPictures m_hardPictures;
+    int m_wrongArrangements = 0;  // of the exercise on the screen
+    bool m_exerciseEnded = false;  // ... solved or skipped
     // The next picture, drawn ahead from the generator as soon as an
     // exercise is dealt and decoded meanwhile on a thread of its own; the
     // next exercise takes it when nothing it depends on has changed.
@@ -224,6 +247,8 @@ private:
     int m_stripBaseHeight = 0;
     double m_fitScale = 1.0;  // how much the window was shrunk to fit the screen
     bool m_shownOnce = false;
+    QPoint m_pressedAt;        // where the label being dragged was when pressed
+    bool m_tapped = false;     // the release about to come ends a tap
 };
 
 }  // namespace zd

@@ -13,8 +13,10 @@ namespace zd {
 void TFOperacje::BGrajClick()
 {
     const bool hadFocus = ui->BGraj->hasFocus();
-    if (!m_options.muteSentences())
+    if (!m_options.muteSentences()) {
         PlayIfPresent(SentenceRecordingPath(), false);
+        emit spokenHintPlayed();
+    }
     ui->BGraj->setVisible(false);
     if (hadFocus)
         parkFocus();
@@ -24,9 +26,10 @@ void TFOperacje::BPodpowiedzClick()
 {
     // The title shows the sentence, or nothing when it shows it already.
     const QString title = windowTitle();
-    if (title.isEmpty() || title.contains(QStringLiteral("Liczba obrazk")))
+    if (title.isEmpty() || title.contains(QStringLiteral("Liczba obrazk"))) {
         setWindowTitle(QString(17, QLatin1Char(' ')) + stripExtension(m_pictures.fileName()) + QStringLiteral("."));
-    else
+        emit writtenHintShown();
+    } else
         setWindowTitle(QString());
 }
 
@@ -34,6 +37,10 @@ void TFOperacje::BPominClick()
 {
     const bool hadFocus = ui->BPomin->hasFocus();
     ui->BPomin->setVisible(false);
+    if (!m_exerciseEnded)
+        m_hardPictures.exerciseEnded(stripExtension(m_pictures.fileName()), true);
+    m_exerciseEnded = true;
+    emit exerciseSkipped();
     // A skip starts the next exercise also while the next-picture button is
     // disabled, as a click made on behalf of the user.
     BDalejClick();

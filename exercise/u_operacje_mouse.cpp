@@ -13,6 +13,7 @@
 #include "picture_list.h"
 #include "platform.h"
 #include "scalable_layout.h"
+#include "sentence.h"
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
@@ -26,9 +27,11 @@
 
 namespace zd {
 
-void TFOperacje::Label1MouseDown(TEtykieta *, QPoint globalPos)
+void TFOperacje::Label1MouseDown(TEtykieta *Sender, QPoint globalPos)
 {
     m_lastCursorPos = globalPos;
+    m_pressedAt = Sender->pos();
+    m_tapped = false;
 }
 
 void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QPoint globalPos)
@@ -143,6 +146,7 @@ void TFOperacje::placePointedWord()
         return;
     setPointedWord(nullptr);
     placeInStrip(word);
+    emit wordPlaced(WordPlacing::Keys);
     // From here as for a word dropped in the strip.
     Label1MouseUp(word);
     // The next word outside the strip is pointed at, ready for the next key.
@@ -241,11 +245,18 @@ void TFOperacje::CheckAnswer()
         ui->BDalej->setEnabled(m_round.solved());
         return;
     case Round::Verdict::Right:
+        if (!m_exerciseEnded)
+            m_hardPictures.exerciseEnded(stripExtension(m_pictures.fileName()), m_wrongArrangements > 0);
+        m_exerciseEnded = true;
+        emit arrangementJudged(true);
         if (m_options.snapBeep())
             messageBeep();
         TimerOrderOk->setEnabled(true);
         return;
     case Round::Verdict::Wrong:
+        if (!m_exerciseEnded)
+            ++m_wrongArrangements;
+        emit arrangementJudged(false);
         if (QFileInfo(m_options.wrongSound()).isFile()) {
             PlayIfPresent(m_options.wrongSound(), false);
             ui->BDalej->setEnabled(false);

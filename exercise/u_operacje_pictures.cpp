@@ -42,13 +42,27 @@ bool TFOperacje::ShowNextPicture()
     // folder or list, the rule switched) it is dropped and the position is
     // drawn now, from the same generator.
     const NextPictureChoice ahead = m_nextPicture.takeChoice();
-    int p;
-    if (m_rotation.stands(ahead, noRepeat)) {
+    // With "Powtarzaj trudne" a picture found hard may come instead of the
+    // draw; its picture is decoded now unless it was the one drawn ahead.
+    int p = m_options.repeatHard()
+                ? m_hardPictures.pick(m_pictures.items(), m_rotation.lastPicture(), false, m_generator)
+                : -1;
+    if (p >= 0) {
+        m_rotation.markShown(p, noRepeat);
+    } else if (m_rotation.stands(ahead, noRepeat)) {
         p = ahead.position;
         m_rotation.markShown(p, noRepeat);
     } else {
         m_nextPicture.clear();
         p = m_rotation.choose(noRepeat, m_generator);
+    }
+    if (p == AllPicturesShownEnd && m_options.repeatHard()) {
+        // The hard pictures still waiting come before the end.
+        const int hard = m_hardPictures.pick(m_pictures.items(), m_rotation.lastPicture(), true, m_generator);
+        if (hard >= 0) {
+            p = hard;
+            m_rotation.markShown(p, noRepeat);
+        }
     }
     if (p == AllPicturesShownEnd) {
         platform().messageBox(kAllShownText, QStringLiteral("Zdaniomat"), MessageIcon::Information);
@@ -75,6 +89,9 @@ bool TFOperacje::ShowNextPicture()
     ui->Image1->setPicture(picture);
     SentenceToLabels(m_pictures.fileName());
     ChooseNextPictureAhead();
+    m_wrongArrangements = 0;
+    m_exerciseEnded = false;
+    emit exerciseStarted(m_pictures.fileName());
     return true;
 }
 

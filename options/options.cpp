@@ -68,6 +68,14 @@ void Options::setNoRepeat(bool on)
     emit noRepeatChanged(on);
 }
 
+void Options::setRepeatHard(bool on)
+{
+    if (m_values.repeatHard == on)
+        return;
+    m_values.repeatHard = on;
+    emit repeatHardChanged(on);
+}
+
 void Options::setSnapToLine(bool on)
 {
     if (m_values.snapToLine == on)

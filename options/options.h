@@ -5,7 +5,9 @@
 // it needs them and follows the change signals of those that act at once
 // (the picture hidden, the hint and skip buttons shown or not).
 //
-// Nothing is saved: every start begins with the defaults below.
+// The options themselves are never saved: every start begins with the
+// defaults below, unless a child plays under their own name (the child's
+// session then lays the child's saved settings over them).
 
 #include <QObject>
 #include <QString>
@@ -46,8 +48,8 @@ struct OptionValues {
     Reward reward = Reward::Triumph;
     LetterSize letterSize = LetterSize::Medium;
     Typeface typeface = Typeface::Default;
-    // Pictures the child found hard come again ("Powtarzaj trudne"); kept
-    // with a child's settings, not yet in the settings window.
+    // Pictures the child found hard come again sooner ("Powtarzaj trudne");
+    // offered only to a child who plays under their own name.
     bool repeatHard = false;
 
     bool operator==(const OptionValues &) const = default;
@@ -64,6 +66,7 @@ class Options : public QObject {
     Q_PROPERTY(bool noRepeat READ noRepeat WRITE setNoRepeat NOTIFY noRepeatChanged)
     Q_PROPERTY(bool snapToLine READ snapToLine WRITE setSnapToLine NOTIFY snapToLineChanged)
     Q_PROPERTY(bool snapBeep READ snapBeep WRITE setSnapBeep NOTIFY snapBeepChanged)
+    Q_PROPERTY(bool repeatHard READ repeatHard WRITE setRepeatHard NOTIFY repeatHardChanged)
     Q_PROPERTY(zd::HoverColour hoverColour READ hoverColour WRITE setHoverColour NOTIFY hoverColourChanged)
     Q_PROPERTY(zd::Reward reward READ reward WRITE setReward NOTIFY rewardChanged)
     Q_PROPERTY(zd::LetterSize letterSize READ letterSize WRITE setLetterSize NOTIFY letterSizeChanged)
@@ -89,6 +92,7 @@ public:
     bool noRepeat() const { return m_values.noRepeat; }
     bool snapToLine() const { return m_values.snapToLine; }
     bool snapBeep() const { return m_values.snapBeep; }
+    bool repeatHard() const { return m_values.repeatHard; }
     // The colour committed with OK (choosing one in the window is not enough).
     HoverColour hoverColour() const { return m_values.hoverColour; }
     Reward reward() const { return m_values.reward; }
@@ -112,6 +116,7 @@ public slots:
     void setNoRepeat(bool on);
     void setSnapToLine(bool on);
     void setSnapBeep(bool on);
+    void setRepeatHard(bool on);
     void setHoverColour(zd::HoverColour colour);
     void setReward(zd::Reward reward);
     void setLetterSize(zd::LetterSize size);
@@ -130,6 +135,7 @@ signals:
     void noRepeatChanged(bool on);
     void snapToLineChanged(bool on);
     void snapBeepChanged(bool on);
+    void repeatHardChanged(bool on);
     void hoverColourChanged(zd::HoverColour colour);
     void rewardChanged(zd::Reward reward);
     void letterSizeChanged(zd::LetterSize size);
