@@ -148,6 +148,7 @@ void TFParametry::readOptionsFromControls()
     m_options.setAllowSkip(ui->CBPomin->isChecked());
     m_options.setSkipThreshold(ui->EPoziom->text().trimmed().toInt());
     m_options.setNoRepeat(ui->CBNoRepeat->isChecked());
+    m_options.setRepeatHard(ui->CBPowtarzaj->isChecked());
     m_options.setSnapToLine(ui->CBGrid->isChecked());
     m_options.setSnapBeep(ui->CBBeep->isChecked());
     commitHoverColour();
@@ -203,6 +204,7 @@ void TFParametry::wireHandlers()
     // The check boxes without a handler of their own only set their option.
     connect(ui->CBNoGlos, &QCheckBox::toggled, &m_options, &Options::setMuteSentences);
     connect(ui->CBNoRepeat, &QCheckBox::toggled, &m_options, &Options::setNoRepeat);
+    connect(ui->CBPowtarzaj, &QCheckBox::toggled, &m_options, &Options::setRepeatHard);
     connect(ui->CBGrid, &QCheckBox::toggled, &m_options, &Options::setSnapToLine);
     connect(ui->CBBeep, &QCheckBox::toggled, &m_options, &Options::setSnapBeep);
 
@@ -402,10 +404,22 @@ void TFParametry::ReportBadName(bool TooManyWords, const QString &Name, int Word
 
 void TFParametry::ApplyDefaults()
 {
-    // The working directory's "Zasoby". When the edit shows it already and
-    // it was refused, it is checked again: OK must stay disabled unless it
-    // has been put right meanwhile.
-    const QString folder = defaultLibraryFolder();
+    // The working directory's "Zasoby".
+    applyValues(Options::defaults(), defaultLibraryFolder());
+}
+
+void TFParametry::applyChildOptions(const OptionValues &values, const QString &libraryFolder)
+{
+    m_forChild = true;
+    ui->CBPowtarzaj->setVisible(true);
+    applyValues(values, libraryFolder.isEmpty() ? defaultLibraryFolder() : libraryFolder);
+}
+
+void TFParametry::applyValues(const OptionValues &d, const QString &folder)
+{
+    // When the edit shows the folder already and it was refused, it is
+    // checked again: OK must stay disabled unless it has been put right
+    // meanwhile.
     if (ui->DEKatalog->text() != folder)
         ui->DEKatalog->setText(folder);
     else if (m_folderRejected)
@@ -414,7 +428,6 @@ void TFParametry::ApplyDefaults()
         return;
 
     // Each control is set in this order, running its handlers.
-    const OptionValues &d = Options::defaults();
     ui->CBNoGlos->setChecked(d.muteSentences);
     ui->CBNoObraz->setChecked(d.hidePicture);
     ui->CBPodpGlos->setChecked(d.voiceHint);
@@ -428,6 +441,7 @@ void TFParametry::ApplyDefaults()
             button->setChecked(true);
     }
     ui->CBNoRepeat->setChecked(d.noRepeat);
+    ui->CBPowtarzaj->setChecked(d.repeatHard);
 
     // The reward: the system's triumph sound where there is one, else the
     // applause.
@@ -470,6 +484,7 @@ void TFParametry::BOKClick()
     commitHoverColour();
     if (m_folderChanged)
         emit newExerciseWanted();
+    emit optionsConfirmed();
     m_closeAllowed = true;
     close();
 }
@@ -536,8 +551,20 @@ void TFParametry::RBDefaultChange(QAbstractButton *Sender)
 void TFParametry::applyFirstShowing()
 {
     commitHoverColour();
-    RBSmallClick(ui->RBMedium);
-    RBDefaultChange(ui->RBDefault);
+    if (!m_forChild) {
+        RBSmallClick(ui->RBMedium);
+        RBDefaultChange(ui->RBDefault);
+        return;
+    }
+    // A child's letters are the size and typeface saved for the child.
+    for (const auto &[button, size] : letterSizeButtons()) {
+        if (button->isChecked())
+            RBSmallClick(button);
+    }
+    for (const auto &[button, typeface] : typefaceButtons()) {
+        if (button->isChecked())
+            RBDefaultChange(button);
+    }
 }
 
 void TFParametry::RBOklaskiMouseUp()

@@ -66,6 +66,14 @@ public:
     // it exists. Tests point it elsewhere before creating the window.
     static QString TriumphSound;
 
+    // ---- a child who plays under their own name ----
+    // Sets every control to the child's values and the folder edit to the
+    // child's library (empty: the working directory's "Zasoby"), running
+    // the handlers as the defaults do; offers "Powtarzaj trudne"; and from
+    // now on the first exercise keeps the letter size and typeface chosen.
+    // The library must have passed the folder check already.
+    void applyChildOptions(const OptionValues &values, const QString &libraryFolder);
+
 public slots:
     // Opens the window modally with its top-left corner at `at`.
     void openAt(QPoint at);
@@ -88,6 +96,9 @@ signals:
     void skipThresholdStepped();
     // OK after a folder was checked: a new exercise from the new list.
     void newExerciseWanted();
+    // OK was pressed: the options as the window left them are the ones
+    // to keep (for a child who plays under their own name).
+    void optionsConfirmed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -124,6 +135,9 @@ private slots:
 
 private:
     void ApplyDefaults();
+    // The controls set to these values, in the defaults' order, with the
+    // folder edit showing `folder`.
+    void applyValues(const OptionValues &values, const QString &folder);
     // The hover colour selected becomes the one the words take.
     void commitHoverColour();
     // Ends the program after a fault that leaves it nothing to show. The
@@ -157,6 +171,7 @@ private:
     bool m_folderRejected = false;  // the picture list holds a folder the check refused
     bool m_closeAllowed = false;    // the program itself is closing the window
     bool m_halted = false;
+    bool m_forChild = false;        // the options are a child's, kept on OK
 };
 
 }  // namespace zd
