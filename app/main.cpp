@@ -1,6 +1,7 @@
 // Zdaniomat: a reading exercise. A picture, the words of a sentence about
 // it, and an answer strip to arrange them in.
 
+#include "child_session.h"
 #include "typeface_substitutes.h"
 #include "options.h"
 #include "places.h"
@@ -33,24 +34,45 @@ int main(int argc, char *argv[])
     zd::installPlatform(&qtPlatform);
     zd::installTypefaceSubstitutes();
 
+    // Who plays: a child chosen in "Kto ćwiczy?" or named with --dziecko,
+    // or a guest. With no child defined this shows and writes nothing.
+    QString requested;
+    if (!zd::requestedChild(QCoreApplication::arguments(), &requested))
+        return 1;
+    std::variant<zd::Player, int> who =
+        zd::whoPlays(requested, QString::fromUtf8(zd::SystemDatabaseConfig), [](const QList<zd::Child> &children) {
+            return zd::showChildChooser(children, zd::platform().availableScreenArea());
+        });
+    if (const int *code = std::get_if<int>(&who)) {
+        zd::installPlatform(nullptr);
+        return *code;
+    }
+    zd::Player player = std::move(std::get<zd::Player>(who));
+
     // What the windows share, made before either of them: the settings
     // window's creation already checks the picture folder into the list
     // and sets the options.
     zd::Options options;
     zd::PictureList pictures;
-    zd::TMediaPlayerSki player;
+    zd::TMediaPlayerSki soundPlayer;
 
     // The exercise window, then the settings and about windows over it. The
     // settings window's creation ends the program when the library is
     // missing or badly named.
-    zd::TFOperacje exercise(options, pictures, player);
+    zd::TFOperacje exercise(options, pictures, soundPlayer);
     auto *settings = new zd::TFParametry(options, pictures, &exercise);
     auto *about = new zd::TFOprogramie(&exercise);
     zd::connectWindows(exercise, *settings, *about);
 
+    // A child's options, library and records.
+    std::unique_ptr<zd::ChildSession> session;
+    if (player.store && player.child)
+        session = std::make_unique<zd::ChildSession>(*player.store, *player.child, options, exercise, *settings);
+
     // The event loop shows the exercise window, which starts the first exercise.
     QTimer::singleShot(0, &exercise, [&exercise] { exercise.show(); });
     const int code = app.exec();
+    session.reset();
     zd::installPlatform(nullptr);
     return code;
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace zd::test {
@@ -22,7 +23,10 @@ namespace zd::test {
 class Exercise {
 public:
     // `picture` is the file name whose sentence is dealt ("To jest piłka.jpg").
-    explicit Exercise(const QString &picture) : m_oldCurrent(QDir::currentPath())
+    // `beforeShow` runs on the windows made and connected, just before the
+    // exercise window is shown (a child's session is made there).
+    explicit Exercise(const QString &picture, const std::function<void(Windows &)> &beforeShow = {})
+        : m_oldCurrent(QDir::currentPath())
     {
         QDir root(m_root.path());
         root.mkdir(QStringLiteral("Zasoby"));
@@ -43,6 +47,8 @@ public:
         par = windows.par;
         windows.pictures.setDirectory(folder);
         windows.pictures.setCurrentIndex(windows.pictures.items().indexOf(picture));
+        if (beforeShow)
+            beforeShow(windows);
 
         w->show();
         // (A picture that could not be made leaves nothing to test.)
