@@ -12,6 +12,24 @@ namespace zd {
 
 namespace {
 
+// Counts an exercise's outcome in the solved, skipped and unfinished of a
+// session or a summary.
+template <typename Counts>
+void countOutcome(Counts &counts, Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Solved:
+        ++counts.solved;
+        break;
+    case Outcome::Skipped:
+        ++counts.skipped;
+        break;
+    case Outcome::Unfinished:
+        ++counts.unfinished;
+        break;
+    }
+}
+
 QList<DayCount> countDays(const QList<ExerciseRecord> &oldestFirst, const QTimeZone &zone)
 {
     QList<DayCount> days;
@@ -64,17 +82,7 @@ QList<Session> latestSessions(const QList<ExerciseRecord> &oldestFirst, int limi
         Session &session = sessions.last();
         session.end = record.when;
         ++session.exercises;
-        switch (record.outcome) {
-        case Outcome::Solved:
-            ++session.solved;
-            break;
-        case Outcome::Skipped:
-            ++session.skipped;
-            break;
-        case Outcome::Unfinished:
-            ++session.unfinished;
-            break;
-        }
+        countOutcome(session, record.outcome);
     }
     std::reverse(sessions.begin(), sessions.end());
     if (sessions.size() > limit)
@@ -113,18 +121,9 @@ ProgressSummary summarizeProgress(const QList<ExerciseRecord> &records, const QT
     ProgressSummary summary;
     summary.exercises = int(oldestFirst.size());
     for (const ExerciseRecord &record : std::as_const(oldestFirst)) {
-        switch (record.outcome) {
-        case Outcome::Solved:
-            ++summary.solved;
-            summary.solvedAtFirstTry += record.wrongArrangements == 0 ? 1 : 0;
-            break;
-        case Outcome::Skipped:
-            ++summary.skipped;
-            break;
-        case Outcome::Unfinished:
-            ++summary.unfinished;
-            break;
-        }
+        countOutcome(summary, record.outcome);
+        if (record.outcome == Outcome::Solved && record.wrongArrangements == 0)
+            ++summary.solvedAtFirstTry;
     }
     if (!oldestFirst.isEmpty()) {
         summary.first = oldestFirst.first().when;
