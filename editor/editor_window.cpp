@@ -5,6 +5,7 @@
 #include "picture_loader.h"
 #include "photo.h"
 #include "places.h"
+#include "polish_count.h"
 #include "record_dialog.h"
 #include "sentence_dialog.h"
 #include "sentence.h"
@@ -33,19 +34,6 @@
 namespace zd {
 
 namespace {
-
-// "1 zdjęcie", "3 zdjęcia", "5 zdjęć".
-QString countOf(int n, const char *one, const char *few, const char *many)
-{
-    const int tens = n % 100;
-    const int units = n % 10;
-    const char *form = many;
-    if (n == 1)
-        form = one;
-    else if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
-        form = few;
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(form));
-}
 
 // The file name filter for every format a photo is read in: those of Qt's
 // image readers and HEIC/HEIF. Cameras and phones name their files in
@@ -188,6 +176,12 @@ QByteArray EditorDesk::record(QWidget *parent, const QString &sentence)
 {
     RecordDialog dialog(sentence, parent);
     return dialog.exec() == QDialog::Accepted ? dialog.keptWav() : QByteArray();
+}
+
+QString EditorDesk::chooseFileToSave(QWidget *parent, const QString &title, const QString &suggested,
+                                     const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
 EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget *parent)

@@ -45,6 +45,10 @@ public:
     virtual bool start(const QString &program, const QString &workingFolder);
     // Records the sentence; the bytes of the WAV file to keep, or empty.
     virtual QByteArray record(QWidget *parent, const QString &sentence);
+    // The file to write, "suggested" offered first (the desktop's dialog
+    // asks before an existing file is replaced); empty when cancelled.
+    virtual QString chooseFileToSave(QWidget *parent, const QString &title, const QString &suggested,
+                                     const QString &filter);
 };
 
 class EditorWindow : public QMainWindow {

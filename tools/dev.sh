@@ -21,6 +21,7 @@ packages=(
     xvfb xauth
     desktop-file-utils appstream
     scdoc
+    poppler-utils
 )
 
 # Newer Debian and Ubuntu ship libheif's codecs as packages of their own

@@ -23,6 +23,8 @@ class RecordingDesk : public EditorDesk {
 public:
     QStringList photos;            // what the file dialog gives
     QString folder;                // what the folder dialog gives
+    QString saveAs;                // what the save dialog gives
+    QStringList saveDialogs;       // "title|suggested|filter" of each asked
     QList<bool> answers;           // the answers to the questions, in turn
     QByteArray recording;          // what recording gives
     QStringList questions;
@@ -31,6 +33,11 @@ public:
 
     QStringList choosePhotos(QWidget *) override { return photos; }
     QString chooseFolder(QWidget *, const QString &) override { return folder; }
+    QString chooseFileToSave(QWidget *, const QString &title, const QString &suggested, const QString &filter) override
+    {
+        saveDialogs.append(title + QLatin1Char('|') + suggested + QLatin1Char('|') + filter);
+        return saveAs;
+    }
     bool ask(QWidget *, const QString &question) override
     {
         questions.append(question);

@@ -8,6 +8,7 @@
 #include "location.h"
 #include "records_csv.h"
 #include "schema.h"
+#include "storage_under_test.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -23,26 +24,10 @@
 #include <thread>
 
 using namespace zd;
+using zd::test::locationFor;
+using zd::test::onPostgres;
 
 namespace {
-
-bool onPostgres()
-{
-    return qEnvironmentVariableIsSet(DatabaseEnvironmentVariable);
-}
-
-// The server of ZDANIOMAT_BAZA, or the SQLite file given, with the queue
-// file given.
-StorageLocation locationFor(const QString &sqliteFile, const QString &queueFile)
-{
-    QString error;
-    std::optional<StorageLocation> location = chooseStorageLocation(QStringLiteral("/nonexistent"), &error);
-    if (!location)
-        qFatal("ZDANIOMAT_BAZA is not a server: %s", qPrintable(error));
-    location->sqliteFile = sqliteFile;
-    location->queueFile = queueFile;
-    return *location;
-}
 
 ExerciseRecord makeRecord(qint64 childId, const QString &sentence, int minute)
 {
