@@ -198,8 +198,9 @@ void ChildrenWindow::BUstawieniaClick()
         m_desk.tell(this, m_store.errorString());
         return;
     }
-    // A pair the table does not know (an older or newer program's) is
-    // left out, and saving writes the table's keys over it.
+    // A pair the table does not take is left out of what the dialog shows.
+    // Saving writes every key of the table, so a wrong value of a known key
+    // is replaced; a key the table does not know (a newer program's) stays.
     const OptionValues values = applyOptionSettings(Options::defaults(), *saved);
     auto *dialog = new ChildSettingsDialog(
         child->name, values,
