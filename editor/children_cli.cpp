@@ -50,16 +50,9 @@ int usage(const QString &command, const QString &synopsis)
 std::unique_ptr<ChildStore> openStore()
 {
     QString error;
-    const std::optional<StorageLocation> location = chooseStorageLocation(QString::fromUtf8(SystemDatabaseConfig), &error);
-    if (!location) {
+    std::unique_ptr<ChildStore> store = openChildStore(QString::fromUtf8(SystemDatabaseConfig), &error);
+    if (!store)
         refuse(error);
-        return nullptr;
-    }
-    auto store = std::make_unique<ChildStore>(*location);
-    if (!store->open()) {
-        refuse(store->errorString());
-        return nullptr;
-    }
     return store;
 }
 

@@ -1,6 +1,11 @@
 #include "editor_window.h"
+#include "progress_window.h"
 
+#include "child_picture_dialog.h"
+#include "child_store.h"
+#include "children_window.h"
 #include "exercise_folder.h"
+#include "location.h"
 #include "library.h"
 #include "picture_loader.h"
 #include "photo.h"
@@ -22,6 +27,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -120,18 +126,6 @@ PhotoToAdd readPhotoToAdd(const QString &path)
     return read;
 }
 
-// A folder as the user knows it: the home folder written as "~".
-QString shownFolder(const QString &folder)
-{
-    const QString home = QDir::homePath();
-    const QString path = QDir::cleanPath(folder);
-#ifdef Q_OS_UNIX
-    if (path == home || path.startsWith(home + QLatin1Char('/')))
-        return QLatin1Char('~') + path.mid(home.size());
-#endif
-    return QDir::toNativeSeparators(path);
-}
-
 // A round badge in a corner of a thumbnail.
 void drawBadge(QPainter &painter, const QRect &where, const QColor &colour, const QString &sign)
 {
@@ -146,6 +140,17 @@ void drawBadge(QPainter &painter, const QRect &where, const QColor &colour, cons
 }
 
 }  // namespace
+
+QString shownFolder(const QString &folder)
+{
+    const QString home = QDir::homePath();
+    const QString path = QDir::cleanPath(folder);
+#ifdef Q_OS_UNIX
+    if (path == home || path.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(home.size());
+#endif
+    return QDir::toNativeSeparators(path);
+}
 
 QStringList EditorDesk::choosePhotos(QWidget *parent)
 {
@@ -184,6 +189,27 @@ QString EditorDesk::chooseFileToSave(QWidget *parent, const QString &title, cons
     return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
+std::optional<QString> EditorDesk::askText(QWidget *parent, const QString &question, const QString &initial)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Zdaniomat"));
+    dialog.setLabelText(question);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Anuluj"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> EditorDesk::choosePicture(QWidget *parent, const QString &current)
+{
+    ChildPictureDialog dialog(current, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosenPicture();
+}
+
 EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget *parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::EditorWindow>()),
@@ -203,6 +229,7 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     connect(ui->BPopraw, &QPushButton::clicked, this, &EditorWindow::BPoprawClick);
     connect(ui->AOtworz, &QAction::triggered, this, &EditorWindow::AOtworzClick);
     connect(ui->AMoja, &QAction::triggered, this, &EditorWindow::AMojaClick);
+    connect(ui->ADzieci, &QAction::triggered, this, &EditorWindow::ADzieciClick);
     connect(ui->AZakoncz, &QAction::triggered, this, &QWidget::close);
     connect(ui->ListaObrazkow, &QListWidget::itemSelectionChanged, this, &EditorWindow::ListaObrazkowSelectionChange);
     connect(ui->ListaObrazkow, &QListWidget::itemActivated, this, &EditorWindow::BZmienClick);
@@ -635,6 +662,39 @@ void EditorWindow::AOtworzClick()
 void EditorWindow::AMojaClick()
 {
     openOwnLibrary();
+}
+
+ChildrenWindow *EditorWindow::openChildrenWindow()
+{
+    if (!m_childStore) {
+        QString error;
+        m_childStore = openChildStore(QString::fromUtf8(SystemDatabaseConfig), &error);
+        if (!m_childStore) {
+            m_desk->tell(this, QStringLiteral("Nie udało się otworzyć danych dzieci.\n\n%1").arg(error));
+            return nullptr;
+        }
+    }
+    if (!m_childrenWindow) {
+        m_childrenWindow = std::make_unique<ChildrenWindow>(*m_childStore, *m_desk, this);
+        // "Postępy…": a window of the child's progress, over the children's.
+        connect(m_childrenWindow.get(), &ChildrenWindow::progressWanted, this, [this](qint64 childId) {
+            auto *progress = new ProgressWindow(*m_childStore, childId, m_desk, m_childrenWindow.get());
+            progress->setWindowFlag(Qt::Window);
+            progress->setAttribute(Qt::WA_DeleteOnClose);
+            progress->show();
+        });
+    } else {
+        m_childrenWindow->showChildren();
+    }
+    m_childrenWindow->show();
+    m_childrenWindow->raise();
+    m_childrenWindow->activateWindow();
+    return m_childrenWindow.get();
+}
+
+void EditorWindow::ADzieciClick()
+{
+    openChildrenWindow();
 }
 
 void EditorWindow::dragEnterEvent(QDragEnterEvent *event)

@@ -14,6 +14,7 @@ class QListWidgetItem;
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class EditorWindow;
@@ -21,6 +22,8 @@ class EditorWindow;
 
 namespace zd {
 
+class ChildrenWindow;
+class ChildStore;
 class ExerciseLibrary;
 struct LibraryChange;
 struct LibraryPicture;
@@ -49,7 +52,15 @@ public:
     // asks before an existing file is replaced); empty when cancelled.
     virtual QString chooseFileToSave(QWidget *parent, const QString &title, const QString &suggested,
                                      const QString &filter);
+    // A line of text, `initial` to start with; empty when cancelled.
+    virtual std::optional<QString> askText(QWidget *parent, const QString &question, const QString &initial);
+    // A child's picture (a colour "#rrggbb" or a drawing's name), `current`
+    // chosen to start with; empty when cancelled.
+    virtual std::optional<QString> choosePicture(QWidget *parent, const QString &current);
 };
+
+// A folder as the user knows it: the home folder written as "~".
+QString shownFolder(const QString &folder);
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -67,6 +78,12 @@ public:
     // The file name of the selected picture, or empty.
     QString selectedPicture() const;
     void selectPicture(const QString &fileName);
+    // "Dzieci": the children's window, the children's store opened the
+    // first time. Nothing opens when the store cannot be (the desk says
+    // why). The window, or nullptr.
+    ChildrenWindow *openChildrenWindow();
+    // The children's window once opened, else nullptr.
+    ChildrenWindow *childrenWindow() const { return m_childrenWindow.get(); }
 
 signals:
     // Another folder was opened (the program remembers it for next time).
@@ -86,6 +103,7 @@ private slots:
     void BPoprawClick();
     void AOtworzClick();
     void AMojaClick();
+    void ADzieciClick();
     void ListaObrazkowSelectionChange();
 
 private:
@@ -113,6 +131,10 @@ private:
     };
     QHash<QString, Thumbnail> m_thumbnails;  // image null while being made
     int m_generation = 0;  // counts the libraries opened
+    // The children's store, opened when the children's window first is;
+    // the window goes before the store it works on.
+    std::unique_ptr<ChildStore> m_childStore;
+    std::unique_ptr<ChildrenWindow> m_childrenWindow;
 };
 
 }  // namespace zd

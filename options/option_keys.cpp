@@ -23,11 +23,14 @@ OptionKey yesNo(const char *name, const char *label, bool OptionValues::*field)
     return key;
 }
 
+// The words as stored and, in the same order, as a person reads them.
 template <typename Enum>
-OptionKey choice(const char *name, const char *label, Enum OptionValues::*field, QStringList words)
+OptionKey choice(const char *name, const char *label, Enum OptionValues::*field, QStringList words,
+                 QStringList wordLabels)
 {
     OptionKey key = named(QString::fromUtf8(name), OptionKind::Choice, QString::fromUtf8(label));
     key.choices = std::move(words);
+    key.choiceLabels = std::move(wordLabels);
     key.get = [field](const OptionValues &values) { return static_cast<int>(values.*field); };
     key.set = [field](OptionValues &values, int value) { values.*field = static_cast<Enum>(value); };
     return key;
@@ -54,14 +57,20 @@ QList<OptionKey> makeKeys()
          << yesNo("sygnal-dociagniecia", "Sygnał dźwiękowy po dociągnięciu", &OptionValues::snapBeep)
          << choice("kolor-wyrazu", "Kolor przeciąganego wyrazu", &OptionValues::hoverColour,
                    {QStringLiteral("czarny"), QStringLiteral("zielony"), QStringLiteral("niebieski"),
+                    QStringLiteral("kasztanowy"), QStringLiteral("czerwony")},
+                   {QStringLiteral("czarny"), QStringLiteral("zielony"), QStringLiteral("niebieski"),
                     QStringLiteral("kasztanowy"), QStringLiteral("czerwony")})
          << choice("nagroda", "Nagroda", &OptionValues::reward,
-                   {QStringLiteral("okrzyk"), QStringLiteral("oklaski"), QStringLiteral("brak")})
+                   {QStringLiteral("okrzyk"), QStringLiteral("oklaski"), QStringLiteral("brak")},
+                   {QStringLiteral("okrzyk tryumfu"), QStringLiteral("oklaski"), QStringLiteral("bez nagrody")})
          << choice("czcionka", "Czcionka", &OptionValues::typeface,
                    {QStringLiteral("domyslna"), QStringLiteral("arial"), QStringLiteral("arial-black"),
-                    QStringLiteral("century-gothic"), QStringLiteral("verdana")})
+                    QStringLiteral("century-gothic"), QStringLiteral("verdana")},
+                   {QStringLiteral("domyślna"), QStringLiteral("Arial"), QStringLiteral("Arial Black"),
+                    QStringLiteral("Century Gothic"), QStringLiteral("Verdana")})
          << choice("wielkosc-liter", "Wielkość liter", &OptionValues::letterSize,
-                   {QStringLiteral("male"), QStringLiteral("srednie"), QStringLiteral("duze")})
+                   {QStringLiteral("male"), QStringLiteral("srednie"), QStringLiteral("duze")},
+                   {QStringLiteral("małe"), QStringLiteral("średnie"), QStringLiteral("duże")})
          << yesNo("powtarzaj-trudne", "Powtarzaj trudne", &OptionValues::repeatHard);
     return keys;
 }

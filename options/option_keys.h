@@ -26,6 +26,7 @@ struct OptionKey
     int minimum = 0;       // Number: the smallest value allowed
     int maximum = 0;       // Number: the largest value allowed
     QStringList choices;   // Choice: the words, in the order of the enum's values
+    QStringList choiceLabels;  // Choice: each word as a person reads it ("średnie"), in the same order
     // The value of this option in OptionValues as an integer: 0/1 for
     // YesNo, the number, or the index of the word in choices.
     std::function<int(const OptionValues &)> get;

@@ -465,4 +465,17 @@ std::optional<QByteArray> ChildStore::recordsCsv(qint64 childId)
     return recordsToCsv(*all);
 }
 
+std::unique_ptr<ChildStore> openChildStore(const QString &configFile, QString *error)
+{
+    const std::optional<StorageLocation> location = chooseStorageLocation(configFile, error);
+    if (!location)
+        return nullptr;
+    auto store = std::make_unique<ChildStore>(*location);
+    if (!store->open()) {
+        *error = store->errorString();
+        return nullptr;
+    }
+    return store;
+}
+
 } // namespace zd

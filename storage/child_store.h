@@ -112,4 +112,9 @@ private:
     QString m_error;
 };
 
+// The store where chooseStorageLocation(configFile) says the data lives,
+// open; nullptr with a Polish reason in *error when there is none or it
+// cannot be opened.
+std::unique_ptr<ChildStore> openChildStore(const QString &configFile, QString *error);
+
 } // namespace zd

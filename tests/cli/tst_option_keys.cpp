@@ -55,8 +55,13 @@ void OptionKeysTest::keysAreNamedForTheCommandLine()
             QVERIFY2((c >= u'a' && c <= u'z') || c == u'-', qPrintable(key.name));
         QVERIFY(!key.label.isEmpty());
         QCOMPARE(findOptionKey(key.name), &key);
-        if (key.kind == OptionKind::Choice)
+        if (key.kind == OptionKind::Choice) {
             QVERIFY(key.choices.size() >= 2);
+            // A word for a person for every stored word.
+            QCOMPARE(key.choiceLabels.size(), key.choices.size());
+            for (const QString &label : key.choiceLabels)
+                QVERIFY(!label.isEmpty());
+        }
         if (key.kind == OptionKind::Number)
             QVERIFY(key.minimum < key.maximum);
     }

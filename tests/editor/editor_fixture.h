@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 namespace zd::test {
 
@@ -30,6 +31,12 @@ public:
     QStringList questions;
     QStringList messages;
     QStringList started;           // "program|working folder"
+    // The answers to the text questions and to the picture choices, in
+    // turn; none left: cancelled.
+    QList<std::optional<QString>> texts;
+    QList<std::optional<QString>> pictures;
+    QStringList textQuestions;     // "question|initial text"
+    QStringList picturesOffered;   // the picture chosen at the start
 
     QStringList choosePhotos(QWidget *) override { return photos; }
     QString chooseFolder(QWidget *, const QString &) override { return folder; }
@@ -48,6 +55,16 @@ public:
     {
         started.append(program + QLatin1Char('|') + workingFolder);
         return true;
+    }
+    std::optional<QString> askText(QWidget *, const QString &question, const QString &initial) override
+    {
+        textQuestions.append(question + QLatin1Char('|') + initial);
+        return texts.isEmpty() ? std::nullopt : texts.takeFirst();
+    }
+    std::optional<QString> choosePicture(QWidget *, const QString &current) override
+    {
+        picturesOffered.append(current);
+        return pictures.isEmpty() ? std::nullopt : pictures.takeFirst();
     }
     // What happens elsewhere while the sentence is being recorded.
     std::function<void()> whileRecording;
