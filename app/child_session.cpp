@@ -87,8 +87,10 @@ std::variant<Player, int> whoPlays(const QString &requested, const QString &conf
         return Player{};
     }
     auto store = std::make_unique<ChildStore>(*location);
+    // A school's children are known even while its server is out of reach
+    // (as last read from it), so the store is asked after a failed open too.
     std::optional<QList<Child>> children;
-    if (store->open())
+    if (store->open() || store->isSchool())
         children = store->children();
     if (!children) {
         // The children cannot be had: who asked for one is told; otherwise

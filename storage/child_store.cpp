@@ -236,11 +236,38 @@ bool ChildStore::removeChild(qint64 childId)
     return true;
 }
 
+namespace {
+
+void sortByPolishName(QList<Child> &children)
+{
+    // By name in Polish alphabetical order, whatever the database's
+    // collation or the computer's language.
+    const QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
+    std::sort(children.begin(), children.end(), [&](const Child &a, const Child &b) {
+        return polish.compare(a.name, b.name) < 0;
+    });
+}
+
+} // namespace
+
 std::optional<QList<Child>> ChildStore::children()
 {
     m_error.clear();
-    if (!connected())
-        return std::nullopt;
+    m_offline = false;
+    if (!connected()) {
+        // A school's server out of reach: the children as last read from it.
+        if (!isSchool() || !m_queue)
+            return std::nullopt;
+        const QString reason = m_error;
+        QString error;
+        std::optional<QList<Child>> remembered = m_queue->rememberedChildren(&error);
+        m_error = reason;
+        if (!remembered || remembered->isEmpty())
+            return std::nullopt;
+        m_offline = true;
+        sortByPolishName(*remembered);
+        return remembered;
+    }
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT %1 FROM children").arg(QLatin1String(ChildColumns)))) {
@@ -250,12 +277,11 @@ std::optional<QList<Child>> ChildStore::children()
     QList<Child> all;
     while (query.next())
         all << readChild(query);
-    // By name in Polish alphabetical order, whatever the database's
-    // collation or the computer's language.
-    const QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
-    std::sort(all.begin(), all.end(), [&](const Child &a, const Child &b) {
-        return polish.compare(a.name, b.name) < 0;
-    });
+    sortByPolishName(all);
+    if (isSchool() && m_queue) {
+        QString ignored;  // only a help for a later day without the server
+        m_queue->rememberChildren(all, &ignored);
+    }
     return all;
 }
 
@@ -323,8 +349,18 @@ std::optional<QString> ChildStore::setting(qint64 childId, const QString &key)
 std::optional<QHash<QString, QString>> ChildStore::settings(qint64 childId)
 {
     m_error.clear();
-    if (!connected())
-        return std::nullopt;
+    m_offline = false;
+    if (!connected()) {
+        if (!isSchool() || !m_queue)
+            return std::nullopt;
+        const QString reason = m_error;
+        QString error;
+        std::optional<QHash<QString, QString>> remembered = m_queue->rememberedSettings(childId, &error);
+        m_error = reason;
+        if (remembered)
+            m_offline = true;
+        return remembered;
+    }
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT key, value FROM child_settings WHERE child_id = ?"));
@@ -336,6 +372,10 @@ std::optional<QHash<QString, QString>> ChildStore::settings(qint64 childId)
     QHash<QString, QString> all;
     while (query.next())
         all.insert(query.value(0).toString(), query.value(1).toString());
+    if (isSchool() && m_queue) {
+        QString ignored;  // only a help for a later day without the server
+        m_queue->rememberSettings(childId, all, &ignored);
+    }
     return all;
 }
 

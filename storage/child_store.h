@@ -4,6 +4,7 @@
 // on both. A school's records are written to the local queue first and
 // sent from it, so that none is lost while the server cannot be reached.
 
+#include "child.h"
 #include "exercise_record.h"
 #include "location.h"
 #include "record_queue.h"
@@ -20,15 +21,6 @@
 #include <optional>
 
 namespace zd {
-
-struct Child
-{
-    qint64 id = 0;
-    QString name;     // NFC
-    QString picture;  // a colour "#rrggbb" or the name of a bundled drawing
-    QString library;  // the child's picture library folder; empty: the user's own
-    QDateTime created;  // UTC
-};
 
 // The colours a child may be known by, "#rrggbb", in the order new
 // children get them.
@@ -53,6 +45,10 @@ public:
     // the server.
     bool open();
     bool isSchool() const { return m_location.server.has_value(); }
+    // The last children() or settings() came from the copy remembered in
+    // the queue file, the school's server being out of reach (their
+    // errorString() says why).
+    bool offline() const { return m_offline; }
     QString errorString() const { return m_error; }
 
     // The name is taken without spaces at its ends and in composed Unicode
@@ -63,7 +59,9 @@ public:
     bool setChildLibrary(qint64 childId, const QString &library);
     // The child with its settings and records, in one transaction.
     bool removeChild(qint64 childId);
-    // In Polish alphabetical order of their names.
+    // In Polish alphabetical order of their names. From a school's server
+    // that cannot be reached: the children as last read from it, when any
+    // (offline()).
     std::optional<QList<Child>> children();
     // Empty with an empty errorString() when there is no such child.
     std::optional<Child> findChild(const QString &name);
@@ -73,6 +71,7 @@ public:
     bool setSettings(qint64 childId, const QHash<QString, QString> &settings);
     // Empty with an empty errorString() when the child has no such setting.
     std::optional<QString> setting(qint64 childId, const QString &key);
+    // From a school's server that cannot be reached: as last read (offline()).
     std::optional<QHash<QString, QString>> settings(qint64 childId);
 
     // Stores a record, one transaction each; on a school's server through
@@ -109,6 +108,7 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<RecordQueue> m_queue;
     bool m_schemaReady = false;
+    bool m_offline = false;
     QString m_error;
 };
 

@@ -2,7 +2,10 @@
 
 #include "connection.h"
 
+#include <functional>
+
 #include <QSqlError>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace zd {
@@ -49,8 +52,118 @@ bool RecordQueue::open(QString *error)
         *error = queueError(query);
         return false;
     }
+    for (const char *table : {"CREATE TABLE IF NOT EXISTS known_children (id INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+                              " picture TEXT NOT NULL, library TEXT NOT NULL, created TEXT NOT NULL)",
+                              "CREATE TABLE IF NOT EXISTS known_settings (child_id INTEGER NOT NULL, key TEXT NOT NULL,"
+                              " value TEXT NOT NULL, PRIMARY KEY (child_id, key))"}) {
+        if (!query.exec(QString::fromLatin1(table))) {
+            *error = queueError(query);
+            return false;
+        }
+    }
     m_open = true;
     return true;
+}
+
+namespace {
+
+// Runs the statements of `work` in one transaction of the queue file.
+bool inTransaction(QSqlDatabase db, QString *error, const std::function<bool(QSqlQuery &)> &work)
+{
+    if (!db.transaction()) {
+        *error = QStringLiteral("Nie można zapisać kolejki wyników: %1").arg(db.lastError().text());
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!work(query)) {
+        *error = queueError(query);
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        *error = QStringLiteral("Nie można zapisać kolejki wyników: %1").arg(db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool RecordQueue::rememberChildren(const QList<Child> &children, QString *error)
+{
+    return inTransaction(QSqlDatabase::database(m_connection), error, [&](QSqlQuery &query) {
+        if (!query.exec(QStringLiteral("DELETE FROM known_children")))
+            return false;
+        for (const Child &child : children) {
+            query.prepare(QStringLiteral("INSERT INTO known_children (id, name, picture, library, created)"
+                                         " VALUES (?, ?, ?, ?, ?)"));
+            query.addBindValue(child.id);
+            query.addBindValue(child.name);
+            query.addBindValue(child.picture);
+            query.addBindValue(child.library);
+            query.addBindValue(storedTime(child.created));
+            if (!query.exec())
+                return false;
+        }
+        return query.exec(QStringLiteral("DELETE FROM known_settings WHERE child_id NOT IN (SELECT id FROM known_children)"));
+    });
+}
+
+std::optional<QList<Child>> RecordQueue::rememberedChildren(QString *error)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, name, picture, library, created FROM known_children"))) {
+        *error = queueError(query);
+        return std::nullopt;
+    }
+    QList<Child> children;
+    while (query.next()) {
+        Child child;
+        child.id = query.value(0).toLongLong();
+        child.name = query.value(1).toString();
+        child.picture = query.value(2).toString();
+        child.library = query.value(3).toString();
+        child.created = timeFromStored(query.value(4).toString());
+        children << child;
+    }
+    return children;
+}
+
+bool RecordQueue::rememberSettings(qint64 childId, const QHash<QString, QString> &settings, QString *error)
+{
+    return inTransaction(QSqlDatabase::database(m_connection), error, [&](QSqlQuery &query) {
+        query.prepare(QStringLiteral("DELETE FROM known_settings WHERE child_id = ?"));
+        query.addBindValue(childId);
+        if (!query.exec())
+            return false;
+        for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+            query.prepare(QStringLiteral("INSERT INTO known_settings (child_id, key, value) VALUES (?, ?, ?)"));
+            query.addBindValue(childId);
+            query.addBindValue(it.key());
+            query.addBindValue(it.value());
+            if (!query.exec())
+                return false;
+        }
+        return true;
+    });
+}
+
+std::optional<QHash<QString, QString>> RecordQueue::rememberedSettings(qint64 childId, QString *error)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT key, value FROM known_settings WHERE child_id = ?"));
+    query.addBindValue(childId);
+    if (!query.exec()) {
+        *error = queueError(query);
+        return std::nullopt;
+    }
+    QHash<QString, QString> settings;
+    while (query.next())
+        settings.insert(query.value(0).toString(), query.value(1).toString());
+    return settings;
 }
 
 bool RecordQueue::add(const ExerciseRecord &record, QString *error)

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -432,6 +433,78 @@ private slots:
         // the option off no picture comes twice.
         QCOMPARE(shown.at(3) == shown.at(0), repeatHard);
         QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), repeatHard ? 4 : 5);
+    }
+
+    // A school's server stops in the middle of a session and starts again:
+    // the child plays on, a program started meanwhile still knows the
+    // children and their settings, and every record reaches the server once.
+    void theSchoolServerStopsMidSession()
+    {
+        if (!onServer())
+            QSKIP("a school's server only");
+        const QString pgCtl = qEnvironmentVariable("ZD_TEST_PG_CTL");
+        const QString pgData = qEnvironmentVariable("ZD_TEST_PGDATA");
+        QVERIFY2(!pgCtl.isEmpty() && !pgData.isEmpty(), "run by with_postgres.sh");
+        const auto server = [&](const QString &action) {
+            QProcess pgctl;
+            QStringList arguments{QStringLiteral("-D"), pgData, QStringLiteral("-w"), action};
+            if (action == QLatin1String("start"))
+                arguments << QStringLiteral("-l") << pgData + QStringLiteral("/../server.log");
+            else
+                arguments << QStringLiteral("-m") << QStringLiteral("fast");
+            pgctl.start(pgCtl, arguments);
+            return pgctl.waitForFinished(120'000) && pgctl.exitStatus() == QProcess::NormalExit
+                   && pgctl.exitCode() == 0;
+        };
+
+        auto store = programStore();
+        const Child child = addChild(*store, QStringLiteral("Ala"),
+                                     {{QStringLiteral("wielkosc-liter"), QStringLiteral("duze")}});
+        std::unique_ptr<ChildSession> session;
+        Exercise e(QStringLiteral("Ala ma kota.jpg"), [&](Windows &windows) {
+            windows.options.setNoRepeat(false);
+            session = std::make_unique<ChildSession>(*store, child, windows.options, *windows.op, *windows.par);
+        });
+        QVERIFY(e.exposed);
+        // The children as a program starting now reads them for its chooser.
+        QVERIFY(store->children());
+        e.arrange({1, 2, 3});
+        QVERIFY(e.w->round().solved());
+        QCOMPARE(store->queuedRecords(), 0);
+
+        QVERIFY(server(QStringLiteral("stop")));
+        runHandler(e.w, "BDalejClick");
+        e.button("BPomin")->setVisible(true);
+        QTest::mouseClick(e.button("BPomin"), Qt::LeftButton);
+        QCOMPARE(store->queuedRecords(), 1);
+        QVERIFY(fake->messages.isEmpty());  // the child is not stopped
+
+        // Another program starts while the server is away.
+        QStringList offered;
+        auto who = zd::whoPlays(QString(), QStringLiteral("/nonexistent/baza.conf"),
+                                [&](const QList<Child> &children) {
+                                    Choice choice;
+                                    choice.chosen = true;
+                                    for (const Child &c : children)
+                                        offered << c.name;
+                                    choice.child = children.first();
+                                    return choice;
+                                });
+        QCOMPARE(offered, QStringList{QStringLiteral("Ala")});
+        Player &player = std::get<Player>(who);
+        QVERIFY(player.child && player.store);
+        QCOMPARE(player.store->settings(player.child->id)->value(QStringLiteral("wielkosc-liter")),
+                 QStringLiteral("duze"));
+        QVERIFY(player.store->offline());
+
+        QVERIFY(server(QStringLiteral("start")));
+        e.w->close();  // the exercise on the screen is unfinished
+        QCOMPARE(store->queuedRecords(), 0);
+        const QList<ExerciseRecord> records = programStore()->records(child.id).value();
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.at(0).outcome, Outcome::Unfinished);
+        QCOMPARE(records.at(1).outcome, Outcome::Skipped);
+        QCOMPARE(records.at(2).outcome, Outcome::Solved);
     }
 
     void hardSentencesFromRecords()

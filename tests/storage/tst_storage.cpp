@@ -714,6 +714,10 @@ void StorageTest::offlineRecordsWaitAndAreSentOnce()
     ChildStore store(location());
     QVERIFY2(store.open(), qPrintable(store.errorString()));
     const qint64 ola = store.addChild(QStringLiteral("Ola"), QStringLiteral("#aa00aa"))->id;
+    QVERIFY(store.setSetting(ola, QStringLiteral("wielkosc-liter"), QStringLiteral("duze")));
+    // Read while the server answers, as a program starting for the child does.
+    QVERIFY(store.children() && !store.offline());
+    QVERIFY(store.settings(ola) && !store.offline());
     QList<QUuid> sent;
     sent << *store.addRecord(makeRecord(ola, QStringLiteral("Przed."), 1));
     QCOMPARE(store.queuedRecords(), 0);
@@ -730,7 +734,16 @@ void StorageTest::offlineRecordsWaitAndAreSentOnce()
     QVERIFY(!store.flushQueue());
     QVERIFY2(store.errorString().startsWith(QStringLiteral("Nie można połączyć się z bazą danych szkoły")),
              qPrintable(store.errorString()));
-    QVERIFY(!store.children());
+    // The children and their settings as last read: the child still plays.
+    const std::optional<QList<Child>> known = store.children();
+    QVERIFY(known && store.offline());
+    QCOMPARE(known->size(), 1);
+    QCOMPARE(known->first().name, QStringLiteral("Ola"));
+    QVERIFY(store.errorString().startsWith(QStringLiteral("Nie można połączyć się z bazą danych szkoły")));
+    const std::optional<QHash<QString, QString>> settings = store.settings(ola);
+    QVERIFY(settings && store.offline());
+    QCOMPARE(settings->value(QStringLiteral("wielkosc-liter")), QStringLiteral("duze"));
+    QVERIFY(!store.findChild(QStringLiteral("Ola")));
     QCOMPARE(store.queuedRecords(), 3);
 
     // The first record again, as after an acknowledgement lost on its way:
