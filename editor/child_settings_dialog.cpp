@@ -1,5 +1,7 @@
 #include "child_settings_dialog.h"
 
+#include "tenths_spin_box.h"
+
 #include "option_keys.h"
 
 #include <QCheckBox>
@@ -24,7 +26,7 @@ QWidget *makeControl(const OptionKey &key, QWidget *parent)
         control = new QCheckBox(key.label, parent);
         break;
     case OptionKind::Number: {
-        auto *spin = new QSpinBox(parent);
+        auto *spin = key.scale == 10 ? new TenthsSpinBox(parent) : new QSpinBox(parent);
         spin->setRange(key.minimum, key.maximum);
         control = spin;
         break;

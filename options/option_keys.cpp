@@ -71,7 +71,22 @@ QList<OptionKey> makeKeys()
          << choice("wielkosc-liter", "Wielkość liter", &OptionValues::letterSize,
                    {QStringLiteral("male"), QStringLiteral("srednie"), QStringLiteral("duze")},
                    {QStringLiteral("małe"), QStringLiteral("średnie"), QStringLiteral("duże")})
-         << yesNo("powtarzaj-trudne", "Powtarzaj trudne", &OptionValues::repeatHard);
+         << yesNo("powtarzaj-trudne", "Powtarzaj trudne", &OptionValues::repeatHard)
+         << yesNo("bez-bledow", "Bez błędów", &OptionValues::errorless)
+         << yesNo("popraw-bledne", "Popraw tylko błędne słowa", &OptionValues::fixWrongOnly)
+         << yesNo("bez-wielkiej-litery", "Bez wielkiej litery i kropki", &OptionValues::noGiveaways)
+         << choice("przelacznik", "Sterowanie przełącznikiem", &OptionValues::switchAccess,
+                   {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
+                   {QStringLiteral("wyłączone"), QStringLiteral("jeden przełącznik"),
+                    QStringLiteral("dwa przełączniki")});
+    OptionKey pace = named(QStringLiteral("tempo-przelacznika"), OptionKind::Number,
+                           QStringLiteral("Tempo przełącznika (sekundy)"));
+    pace.minimum = 5;
+    pace.maximum = 50;
+    pace.scale = 10;
+    pace.get = [](const OptionValues &values) { return values.switchTenths; };
+    pace.set = [](OptionValues &values, int value) { values.switchTenths = value; };
+    keys << pace;
     return keys;
 }
 
@@ -102,11 +117,24 @@ std::optional<int> parseOptionValue(const OptionKey &key, const QString &text)
             return 0;
         return std::nullopt;
     case OptionKind::Number: {
-        // Digits only: no sign, no spaces, no "0x".
-        if (text.isEmpty() || text.size() > 9
-            || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        // Digits only: no sign, no spaces, no "0x"; in tenths, one decimal
+        // after a point or a comma ("1.5", "1,5").
+        QString digits = text;
+        int value = 0;
+        if (key.scale == 10) {
+            const qsizetype point = std::max(text.indexOf(u'.'), text.indexOf(u','));
+            if (point >= 0) {
+                if (point != text.size() - 2)
+                    return std::nullopt;
+                digits = text.left(point) + text.mid(point + 1);
+            } else {
+                digits = text + u'0';
+            }
+        }
+        if (digits.isEmpty() || digits.size() > 9 || text.startsWith(u'.') || text.startsWith(u',')
+            || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return std::nullopt;
-        const int value = text.toInt();
+        value = digits.toInt();
         if (value < key.minimum || value > key.maximum)
             return std::nullopt;
         return value;
@@ -127,6 +155,8 @@ QString optionValueText(const OptionKey &key, int value)
     case OptionKind::YesNo:
         return value ? QStringLiteral("tak") : QStringLiteral("nie");
     case OptionKind::Number:
+        if (key.scale == 10)
+            return value % 10 ? QStringLiteral("%1.%2").arg(value / 10).arg(value % 10) : QString::number(value / 10);
         return QString::number(value);
     case OptionKind::Choice:
         return key.choices.value(value);
@@ -140,6 +170,9 @@ QString allowedOptionValues(const OptionKey &key)
     case OptionKind::YesNo:
         return QStringLiteral("tak lub nie");
     case OptionKind::Number:
+        if (key.scale == 10)
+            return QStringLiteral("liczba od %1 do %2, z jedną cyfrą po kropce")
+                .arg(optionValueText(key, key.minimum), optionValueText(key, key.maximum));
         return QStringLiteral("liczba od %1 do %2").arg(key.minimum).arg(key.maximum);
     case OptionKind::Choice:
         return key.choices.mid(0, key.choices.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" lub ")

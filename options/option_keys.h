@@ -25,6 +25,9 @@ struct OptionKey
     QString label;         // the option as the settings window names it (Polish)
     int minimum = 0;       // Number: the smallest value allowed
     int maximum = 0;       // Number: the largest value allowed
+    // Number: 10 when the value is written in units with one decimal
+    // ("1.5" seconds) and kept in tenths (15); 1 for whole numbers.
+    int scale = 1;
     QStringList choices;   // Choice: the words, in the order of the enum's values
     QStringList choiceLabels;  // Choice: each word as a person reads it ("średnie"), in the same order
     // The value of this option in OptionValues as an integer: 0/1 for

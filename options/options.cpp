@@ -76,6 +76,46 @@ void Options::setRepeatHard(bool on)
     emit repeatHardChanged(on);
 }
 
+void Options::setErrorless(bool on)
+{
+    if (m_values.errorless == on)
+        return;
+    m_values.errorless = on;
+    emit errorlessChanged(on);
+}
+
+void Options::setFixWrongOnly(bool on)
+{
+    if (m_values.fixWrongOnly == on)
+        return;
+    m_values.fixWrongOnly = on;
+    emit fixWrongOnlyChanged(on);
+}
+
+void Options::setNoGiveaways(bool on)
+{
+    if (m_values.noGiveaways == on)
+        return;
+    m_values.noGiveaways = on;
+    emit noGiveawaysChanged(on);
+}
+
+void Options::setSwitchAccess(zd::SwitchAccess access)
+{
+    if (m_values.switchAccess == access)
+        return;
+    m_values.switchAccess = access;
+    emit switchAccessChanged(access);
+}
+
+void Options::setSwitchTenths(int tenths)
+{
+    if (m_values.switchTenths == tenths)
+        return;
+    m_values.switchTenths = tenths;
+    emit switchTenthsChanged(tenths);
+}
+
 void Options::setSnapToLine(bool on)
 {
     if (m_values.snapToLine == on)

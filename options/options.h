@@ -32,6 +32,12 @@ Q_ENUM_NS(HoverColour)
 enum class Reward { Triumph, Applause, None };
 Q_ENUM_NS(Reward)
 
+// Playing with switches ("Sterowanie przełącznikiem"): off, one switch
+// that places the word highlighted in turn, or two switches (one moves the
+// highlight, the other places).
+enum class SwitchAccess { Off, OneSwitch, TwoSwitches };
+Q_ENUM_NS(SwitchAccess)
+
 // Every option's value, and the defaults that "Wartości domyśne" restores.
 struct OptionValues {
     bool muteSentences = false;  // no spoken sentence when an exercise starts
@@ -52,6 +58,19 @@ struct OptionValues {
     // offered only to a child who plays under their own name.
     bool repeatHard = false;
 
+    // Help in the exercise ("Pomoc w ćwiczeniu"), all off by default.
+    // A word that is not the next right one goes back at once ("Bez błędów").
+    bool errorless = false;
+    // After a wrong arrangement only the words from the first wrong one on
+    // go back ("Popraw tylko błędne słowa").
+    bool fixWrongOnly = false;
+    // The first word without its capital, the last without its full stop
+    // ("Bez wielkiej litery i kropki").
+    bool noGiveaways = false;
+    SwitchAccess switchAccess = SwitchAccess::Off;
+    // How long each word stays highlighted, in tenths of a second (5 ... 50).
+    int switchTenths = 20;
+
     bool operator==(const OptionValues &) const = default;
 };
 
@@ -67,6 +86,11 @@ class Options : public QObject {
     Q_PROPERTY(bool snapToLine READ snapToLine WRITE setSnapToLine NOTIFY snapToLineChanged)
     Q_PROPERTY(bool snapBeep READ snapBeep WRITE setSnapBeep NOTIFY snapBeepChanged)
     Q_PROPERTY(bool repeatHard READ repeatHard WRITE setRepeatHard NOTIFY repeatHardChanged)
+    Q_PROPERTY(bool errorless READ errorless WRITE setErrorless NOTIFY errorlessChanged)
+    Q_PROPERTY(bool fixWrongOnly READ fixWrongOnly WRITE setFixWrongOnly NOTIFY fixWrongOnlyChanged)
+    Q_PROPERTY(bool noGiveaways READ noGiveaways WRITE setNoGiveaways NOTIFY noGiveawaysChanged)
+    Q_PROPERTY(zd::SwitchAccess switchAccess READ switchAccess WRITE setSwitchAccess NOTIFY switchAccessChanged)
+    Q_PROPERTY(int switchTenths READ switchTenths WRITE setSwitchTenths NOTIFY switchTenthsChanged)
     Q_PROPERTY(zd::HoverColour hoverColour READ hoverColour WRITE setHoverColour NOTIFY hoverColourChanged)
     Q_PROPERTY(zd::Reward reward READ reward WRITE setReward NOTIFY rewardChanged)
     Q_PROPERTY(zd::LetterSize letterSize READ letterSize WRITE setLetterSize NOTIFY letterSizeChanged)
@@ -93,6 +117,11 @@ public:
     bool snapToLine() const { return m_values.snapToLine; }
     bool snapBeep() const { return m_values.snapBeep; }
     bool repeatHard() const { return m_values.repeatHard; }
+    bool errorless() const { return m_values.errorless; }
+    bool fixWrongOnly() const { return m_values.fixWrongOnly; }
+    bool noGiveaways() const { return m_values.noGiveaways; }
+    SwitchAccess switchAccess() const { return m_values.switchAccess; }
+    int switchTenths() const { return m_values.switchTenths; }
     // The colour committed with OK (choosing one in the window is not enough).
     HoverColour hoverColour() const { return m_values.hoverColour; }
     Reward reward() const { return m_values.reward; }
@@ -117,6 +146,11 @@ public slots:
     void setSnapToLine(bool on);
     void setSnapBeep(bool on);
     void setRepeatHard(bool on);
+    void setErrorless(bool on);
+    void setFixWrongOnly(bool on);
+    void setNoGiveaways(bool on);
+    void setSwitchAccess(zd::SwitchAccess access);
+    void setSwitchTenths(int tenths);
     void setHoverColour(zd::HoverColour colour);
     void setReward(zd::Reward reward);
     void setLetterSize(zd::LetterSize size);
@@ -136,6 +170,11 @@ signals:
     void snapToLineChanged(bool on);
     void snapBeepChanged(bool on);
     void repeatHardChanged(bool on);
+    void errorlessChanged(bool on);
+    void fixWrongOnlyChanged(bool on);
+    void noGiveawaysChanged(bool on);
+    void switchAccessChanged(zd::SwitchAccess access);
+    void switchTenthsChanged(int tenths);
     void hoverColourChanged(zd::HoverColour colour);
     void rewardChanged(zd::Reward reward);
     void letterSizeChanged(zd::LetterSize size);

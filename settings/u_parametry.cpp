@@ -149,6 +149,11 @@ void TFParametry::readOptionsFromControls()
     m_options.setSkipThreshold(ui->EPoziom->text().trimmed().toInt());
     m_options.setNoRepeat(ui->CBNoRepeat->isChecked());
     m_options.setRepeatHard(ui->CBPowtarzaj->isChecked());
+    m_options.setErrorless(ui->CBBezBledow->isChecked());
+    m_options.setFixWrongOnly(ui->CBPoprawBledne->isChecked());
+    m_options.setNoGiveaways(ui->CBBezWielkiejLitery->isChecked());
+    m_options.setSwitchAccess(static_cast<SwitchAccess>(ui->CoPrzelacznik->currentIndex()));
+    m_options.setSwitchTenths(ui->SETempo->value());
     m_options.setSnapToLine(ui->CBGrid->isChecked());
     m_options.setSnapBeep(ui->CBBeep->isChecked());
     commitHoverColour();
@@ -205,6 +210,13 @@ void TFParametry::wireHandlers()
     connect(ui->CBNoGlos, &QCheckBox::toggled, &m_options, &Options::setMuteSentences);
     connect(ui->CBNoRepeat, &QCheckBox::toggled, &m_options, &Options::setNoRepeat);
     connect(ui->CBPowtarzaj, &QCheckBox::toggled, &m_options, &Options::setRepeatHard);
+    // Help in the exercise: each at once, like the other check boxes.
+    connect(ui->CBBezBledow, &QCheckBox::toggled, &m_options, &Options::setErrorless);
+    connect(ui->CBPoprawBledne, &QCheckBox::toggled, &m_options, &Options::setFixWrongOnly);
+    connect(ui->CBBezWielkiejLitery, &QCheckBox::toggled, &m_options, &Options::setNoGiveaways);
+    connect(ui->CoPrzelacznik, &QComboBox::currentIndexChanged, &m_options,
+            [this](int index) { m_options.setSwitchAccess(static_cast<SwitchAccess>(index)); });
+    connect(ui->SETempo, &QSpinBox::valueChanged, &m_options, &Options::setSwitchTenths);
     connect(ui->CBGrid, &QCheckBox::toggled, &m_options, &Options::setSnapToLine);
     connect(ui->CBBeep, &QCheckBox::toggled, &m_options, &Options::setSnapBeep);
 
@@ -442,6 +454,11 @@ void TFParametry::applyValues(const OptionValues &d, const QString &folder)
     }
     ui->CBNoRepeat->setChecked(d.noRepeat);
     ui->CBPowtarzaj->setChecked(d.repeatHard);
+    ui->CBBezBledow->setChecked(d.errorless);
+    ui->CBPoprawBledne->setChecked(d.fixWrongOnly);
+    ui->CBBezWielkiejLitery->setChecked(d.noGiveaways);
+    ui->CoPrzelacznik->setCurrentIndex(static_cast<int>(d.switchAccess));
+    ui->SETempo->setValue(d.switchTenths);
 
     // The reward: the system's triumph sound where there is one, else the
     // applause.

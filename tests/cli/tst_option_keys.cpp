@@ -20,7 +20,7 @@ QStringList valuesOf(const OptionKey &key)
     case OptionKind::Number: {
         QStringList numbers;
         for (int n = key.minimum; n <= key.maximum; ++n)
-            numbers << QString::number(n);
+            numbers << optionValueText(key, n);
         return numbers;
     }
     case OptionKind::Choice:
@@ -130,7 +130,12 @@ void OptionKeysTest::everyOptionHasAKey()
     QVERIFY(changed.letterSize != defaults.letterSize);
     QVERIFY(changed.typeface != defaults.typeface);
     QVERIFY(changed.repeatHard != defaults.repeatHard);
-    QCOMPARE(optionKeys().size(), 14);
+    QVERIFY(changed.errorless != defaults.errorless);
+    QVERIFY(changed.fixWrongOnly != defaults.fixWrongOnly);
+    QVERIFY(changed.noGiveaways != defaults.noGiveaways);
+    QVERIFY(changed.switchAccess != defaults.switchAccess);
+    QVERIFY(changed.switchTenths != defaults.switchTenths);
+    QCOMPARE(optionKeys().size(), 19);
 }
 
 void OptionKeysTest::childSettingsOverDefaults()
@@ -208,6 +213,15 @@ void OptionKeysTest::checkSetting_data()
     QTest::newRow("fraction") << "prog-pominiecia" << "6.5" << false << "od 1 do 18";
     QTest::newRow("spaces") << "prog-pominiecia" << " 6" << false << "od 1 do 18";
     QTest::newRow("huge") << "prog-pominiecia" << "99999999999999" << false << "od 1 do 18";
+    QTest::newRow("seconds") << "tempo-przelacznika" << "2" << true << "";
+    QTest::newRow("seconds with a point") << "tempo-przelacznika" << "1.5" << true << "";
+    QTest::newRow("seconds with a comma") << "tempo-przelacznika" << "0,5" << true << "";
+    QTest::newRow("too fast") << "tempo-przelacznika" << "0.4" << false << "od 0.5 do 5";
+    QTest::newRow("too slow") << "tempo-przelacznika" << "5.1" << false << "od 0.5 do 5";
+    QTest::newRow("two decimals") << "tempo-przelacznika" << "1.25" << false << "od 0.5 do 5";
+    QTest::newRow("point alone") << "tempo-przelacznika" << "." << false << "od 0.5 do 5";
+    QTest::newRow("switches") << "przelacznik" << "2" << true << "";
+    QTest::newRow("three switches") << "przelacznik" << "3" << false << "0, 1 lub 2";
     QTest::newRow("word") << "wielkosc-liter" << "srednie" << true << "";
     QTest::newRow("word with diacritics") << "wielkosc-liter" << "średnie" << false << "male, srednie lub duze";
     QTest::newRow("unknown word") << "nagroda" << "fanfary" << false << "okrzyk, oklaski lub brak";

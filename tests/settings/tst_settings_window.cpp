@@ -188,7 +188,15 @@ private slots:
         start();
         TFParametry *par = w->par;
         QCOMPARE(par->windowTitle(), QStringLiteral("Ustawienia"));
-        QCOMPARE(par->size(), QSize(817, 506));
+        // The design's 817 × 506, and below it the section of help in the
+        // exercise, whose options are all off by default.
+        auto *help = control<QGroupBox>(par, "GroupBoxPomoc");
+        QCOMPARE(help->title(), QStringLiteral("Pomoc w ćwiczeniu"));
+        QCOMPARE(help->y(), 506);
+        QCOMPARE(par->size(), QSize(817, 506 + help->height() + 14));
+        for (const char *name : {"CBBezBledow", "CBPoprawBledne", "CBBezWielkiejLitery"})
+            QVERIFY(!control<QCheckBox>(par, name)->isChecked());
+        QCOMPARE(control<QComboBox>(par, "CoPrzelacznik")->currentIndex(), 0);
         QVERIFY(par->isModal());
         const Qt::WindowFlags flags = par->windowFlags();
         QVERIFY(flags & Qt::CustomizeWindowHint);
