@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QSqlQuery;
+
 namespace zd {
 
 struct Child
@@ -16,5 +18,10 @@ struct Child
 
     friend bool operator==(const Child &, const Child &) = default;
 };
+
+// The columns a child is read from, in the order readChild() reads them.
+inline constexpr char ChildColumns[] = "id, name, picture, library, created";
+// The child in the query's current row.
+Child readChild(const QSqlQuery &query);
 
 } // namespace zd

@@ -16,19 +16,6 @@ namespace zd {
 
 namespace {
 
-constexpr char ChildColumns[] = "id, name, picture, library, created";
-
-Child readChild(const QSqlQuery &query)
-{
-    Child child;
-    child.id = query.value(0).toLongLong();
-    child.name = query.value(1).toString();
-    child.picture = query.value(2).toString();
-    child.library = query.value(3).toString();
-    child.created = timeFromStored(query.value(4).toString());
-    return child;
-}
-
 // A colour "#rrggbb", or a drawing's name: letters, digits and "-".
 bool isPicture(const QString &picture)
 {

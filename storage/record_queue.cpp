@@ -114,20 +114,13 @@ std::optional<QList<Child>> RecordQueue::rememberedChildren(QString *error)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, name, picture, library, created FROM known_children"))) {
+    if (!query.exec(QStringLiteral("SELECT %1 FROM known_children").arg(QLatin1String(ChildColumns)))) {
         *error = queueError(query);
         return std::nullopt;
     }
     QList<Child> children;
-    while (query.next()) {
-        Child child;
-        child.id = query.value(0).toLongLong();
-        child.name = query.value(1).toString();
-        child.picture = query.value(2).toString();
-        child.library = query.value(3).toString();
-        child.created = timeFromStored(query.value(4).toString());
-        children << child;
-    }
+    while (query.next())
+        children << readChild(query);
     return children;
 }
 

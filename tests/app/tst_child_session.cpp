@@ -8,6 +8,7 @@
 #include "env_scope.h"
 #include "fake_platform.h"
 #include "running_exercise.h"
+#include "storage_under_test.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -442,20 +443,8 @@ private slots:
     {
         if (!onServer())
             QSKIP("a school's server only");
-        const QString pgCtl = qEnvironmentVariable("ZD_TEST_PG_CTL");
-        const QString pgData = qEnvironmentVariable("ZD_TEST_PGDATA");
-        QVERIFY2(!pgCtl.isEmpty() && !pgData.isEmpty(), "run by with_postgres.sh");
-        const auto server = [&](const QString &action) {
-            QProcess pgctl;
-            QStringList arguments{QStringLiteral("-D"), pgData, QStringLiteral("-w"), action};
-            if (action == QLatin1String("start"))
-                arguments << QStringLiteral("-l") << pgData + QStringLiteral("/../server.log");
-            else
-                arguments << QStringLiteral("-m") << QStringLiteral("fast");
-            pgctl.start(pgCtl, arguments);
-            return pgctl.waitForFinished(120'000) && pgctl.exitStatus() == QProcess::NormalExit
-                   && pgctl.exitCode() == 0;
-        };
+        const auto server = [](const QString &action) { return controlTestServer(action); };
+        QVERIFY2(server(QStringLiteral("status")), "run by with_postgres.sh");
 
         auto store = programStore();
         const Child child = addChild(*store, QStringLiteral("Ala"),

@@ -5,7 +5,9 @@
 
 #include "location.h"
 
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,6 +29,25 @@ inline StorageLocation locationFor(const QString &sqliteFile, const QString &que
     location->sqliteFile = sqliteFile;
     location->queueFile = queueFile;
     return *location;
+}
+
+// Stops ("stop") or starts ("start") the server that with_postgres.sh made
+// for the run; false when it did not, or when the test was not run by it.
+inline bool controlTestServer(const QString &action)
+{
+    const QString pgCtl = qEnvironmentVariable("ZD_TEST_PG_CTL");
+    const QString pgData = qEnvironmentVariable("ZD_TEST_PGDATA");
+    if (pgCtl.isEmpty() || pgData.isEmpty())
+        return false;
+    QProcess pgctl;
+    pgctl.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList arguments{QStringLiteral("-D"), pgData, QStringLiteral("-w"), action};
+    if (action == QLatin1String("start"))
+        arguments << QStringLiteral("-l") << pgData + QStringLiteral("/../server.log");
+    else
+        arguments << QStringLiteral("-m") << QStringLiteral("fast");
+    pgctl.start(pgCtl, arguments);
+    return pgctl.waitForFinished(120'000) && pgctl.exitStatus() == QProcess::NormalExit && pgctl.exitCode() == 0;
 }
 
 } // namespace zd::test

@@ -695,21 +695,8 @@ void StorageTest::offlineRecordsWaitAndAreSentOnce()
 {
     if (!onPostgres())
         QSKIP("a school's server only");
-    const QString pgCtl = qEnvironmentVariable("ZD_TEST_PG_CTL");
-    const QString pgData = qEnvironmentVariable("ZD_TEST_PGDATA");
-    QVERIFY2(!pgCtl.isEmpty() && !pgData.isEmpty(), "run by with_postgres.sh");
-    const auto server = [&](const QString &action) {
-        QProcess pgctl;
-        pgctl.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{QStringLiteral("-D"), pgData, QStringLiteral("-w"), action};
-        if (action == QLatin1String("start"))
-            arguments << QStringLiteral("-l") << pgData + QStringLiteral("/../server.log");
-        else
-            arguments << QStringLiteral("-m") << QStringLiteral("fast");
-        pgctl.start(pgCtl, arguments);
-        return pgctl.waitForFinished(120'000) && pgctl.exitStatus() == QProcess::NormalExit
-            && pgctl.exitCode() == 0;
-    };
+    const auto server = [](const QString &action) { return zd::test::controlTestServer(action); };
+    QVERIFY2(server(QStringLiteral("status")), "run by with_postgres.sh");
 
     ChildStore store(location());
     QVERIFY2(store.open(), qPrintable(store.errorString()));
