@@ -36,9 +36,7 @@ void print(const QString &text)
 
 int refuse(const QString &reason)
 {
-    const QByteArray line = QStringLiteral("zdaniomat-edytor: %1\n").arg(reason).toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    return 1;
+    return refuseCommand(reason);
 }
 
 int usage(const QString &command, const QString &synopsis)
@@ -239,6 +237,13 @@ int printRecords(const QStringList &arguments)
 }
 
 } // namespace
+
+int refuseCommand(const QString &reason)
+{
+    const QByteArray line = QStringLiteral("zdaniomat-edytor: %1\n").arg(reason).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    return 1;
+}
 
 bool isChildrenCommand(const QString &argument)
 {

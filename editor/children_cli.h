@@ -21,4 +21,8 @@ bool isChildrenCommand(const QString &argument);
 // error. The exit status: 0 done, 1 refused (nothing changed).
 int runChildrenCommand(const QStringList &arguments);
 
+// Says why a command is refused, on the standard error after the program's
+// name; returns the exit status 1.
+int refuseCommand(const QString &reason);
+
 } // namespace zd

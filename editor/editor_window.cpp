@@ -326,7 +326,12 @@ QString statusLine(const LibraryPicture &picture)
     case NameVerdict::Good:
         break;
     }
-    return picture.hasRecording ? QStringLiteral("♪ z nagraniem") : QStringLiteral("bez nagrania");
+    QString line = picture.hasRecording ? QStringLiteral("♪ z nagraniem") : QStringLiteral("bez nagrania");
+    if (!picture.extrasProblem.isEmpty())
+        line += QStringLiteral(", ⚠ dane obrazka nieużywane");
+    else if (!picture.extrasFile.isEmpty())
+        line += QStringLiteral(", + dane obrazka");
+    return line;
 }
 }  // namespace
 
@@ -405,7 +410,13 @@ void EditorWindow::showLibrary()
         withoutRecording += picture.hasRecording ? 0 : 1;
         auto *item = new QListWidgetItem(iconFor(picture), picture.sentence + QLatin1Char('\n') + statusLine(picture));
         item->setData(Qt::UserRole, picture.fileName);
-        item->setToolTip(good ? picture.sentence : picture.sentence + QStringLiteral("\n\n") + verdictText(picture));
+        QString tip = good ? picture.sentence : picture.sentence + QStringLiteral("\n\n") + verdictText(picture);
+        // A damaged data file never stops the picture: it is only told of.
+        if (!picture.extrasProblem.isEmpty())
+            tip += QStringLiteral("\n\nPlik danych obrazka „%1” nie jest używany: %2 Obrazek działa jak zwykle, "
+                                  "bez dodatkowych wyrazów i innych szyków.")
+                       .arg(picture.extrasFile, picture.extrasProblem);
+        item->setToolTip(tip);
         if (!good)
             item->setForeground(QColor(0xa0, 0x10, 0x10));
         ui->ListaObrazkow->addItem(item);
@@ -499,8 +510,9 @@ void EditorWindow::addPhotos(const QStringList &paths)
                 return;
             }
             sentence = dialog.sentence();
+            const PictureExtras extras = dialog.extras().value_or(PictureExtras{});
             const LibraryChange change = withConsent(
-                [&](bool replace) { return m_library->addPhoto(read->photo, sentence, replace); },
+                [&](bool replace) { return m_library->addPhoto(read->photo, sentence, replace, extras); },
                 QStringLiteral("W bibliotece jest już zdjęcie „%1”. Zastąpić je nowym?\n\n"
                                "Nagranie tego zdania zostanie."));
             if (change.outcome == LibraryChange::NeedsReplaceConsent)
@@ -534,22 +546,33 @@ void EditorWindow::BZmienClick()
         return;
     const QImage &preview = *read;
     QString sentence = m_library->picture(fileName) ? m_library->picture(fileName)->sentence : QString();
+    // Its data file as it is; one that cannot be read is left alone.
+    QString problem;
+    std::optional<PictureExtras> extras = m_library->extras(fileName, &problem);
     for (;;) {
         SentenceDialog dialog(preview, fileName, sentence, QStringLiteral("&Zmień"), this);
         dialog.setLongestFileName(m_library->longestFileName());
+        if (extras)
+            dialog.setExtras(*extras);
+        else
+            dialog.setExtrasProblem(problem);
         if (dialog.exec() != QDialog::Accepted)
             return;
         sentence = dialog.sentence();
+        extras = dialog.extras();
         const LibraryChange change = withConsent(
-            [&](bool replace) { return m_library->rename(fileName, sentence, replace); },
+            [&](bool replace) { return m_library->rename(fileName, sentence, replace, extras); },
             QStringLiteral("W bibliotece jest już zdjęcie „%1”. Zastąpić je tym?\n\n"
-                           "Tamto zdjęcie i jego nagranie trafią do kosza."));
+                           "Tamto zdjęcie, jego nagranie i dane trafią do kosza."));
         if (change.outcome == LibraryChange::NeedsReplaceConsent)
             continue;  // another sentence, then
-        if (change.ok())
+        if (change.ok()) {
             selectPicture(change.fileName);
-        else
+            if (!change.message.isEmpty())
+                m_desk->tell(this, change.message);
+        } else {
             m_desk->tell(this, change.message);
+        }
         return;
     }
 }
@@ -595,9 +618,12 @@ void EditorWindow::BUsunClick()
     const LibraryPicture *picture = m_library->picture(fileName);
     if (!picture)
         return;
-    const QString question = picture->hasRecording
-                                 ? QStringLiteral("Przenieść zdjęcie „%1” i jego nagranie do kosza?")
-                                 : QStringLiteral("Przenieść zdjęcie „%1” do kosza?");
+    const QString question =
+        picture->hasRecording
+            ? (picture->extrasFile.isEmpty() ? QStringLiteral("Przenieść zdjęcie „%1” i jego nagranie do kosza?")
+                                             : QStringLiteral("Przenieść zdjęcie „%1”, jego nagranie i dane do kosza?"))
+            : (picture->extrasFile.isEmpty() ? QStringLiteral("Przenieść zdjęcie „%1” do kosza?")
+                                             : QStringLiteral("Przenieść zdjęcie „%1” i jego dane do kosza?"));
     if (!m_desk->ask(this, question.arg(picture->sentence)))
         return;
     const LibraryChange change = m_library->remove(fileName);

@@ -33,6 +33,11 @@ QString recordingNameOf(const QString &fileName)
     return stripExtension(fileName) + QStringLiteral(".wav");
 }
 
+QString extrasNameOf(const QString &fileName)
+{
+    return stripExtension(fileName) + QStringLiteral(".json");
+}
+
 QString composed(const QString &text)
 {
     return text.normalized(QString::NormalizationForm_C);
@@ -172,6 +177,33 @@ QString verdictText(const LibraryPicture &picture)
     return {};
 }
 
+PictureExtras fitExtras(const QString &pictureFileName, PictureExtras extras, QList<QStringList> *droppedOrders,
+                        QStringList *droppedWords)
+{
+    const qsizetype room = MaxSentenceWords - sentenceWords(pictureFileName).size();
+    QStringList words;
+    for (const QString &word : std::as_const(extras.extraWords)) {
+        if (!word.trimmed().isEmpty() && !word.contains(u' ') && words.size() < room)
+            words.append(word);
+        else
+            droppedWords->append(word);
+    }
+    extras.extraWords = words;
+    QList<QStringList> orders;
+    for (const QStringList &order : std::as_const(extras.otherOrders)) {
+        PictureExtras one;
+        one.otherOrders = orders;
+        one.otherOrders.append(order);
+        QString ignored;
+        if (checkPictureExtras(pictureFileName, one, &ignored))
+            orders.append(order);
+        else
+            droppedOrders->append(order);
+    }
+    extras.otherOrders = orders;
+    return extras;
+}
+
 ExerciseLibrary::ExerciseLibrary(QObject *parent)
     : QObject(parent),
       m_writer(std::make_unique<FileWriter>()),
@@ -208,10 +240,16 @@ void ExerciseLibrary::refresh()
     // The recordings by their names in composed form, for pictures whose
     // names are spelled otherwise (a folder made on another system).
     QHash<QString, QString> recordings;
-    const QStringList wavs = QDir(m_folder).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
-    for (const QString &wav : wavs) {
-        if (wav.endsWith(QLatin1String(".wav")) && !wav.contains(QChar::ReplacementCharacter))
-            recordings.insert(composed(wav), wav);
+    QHash<QString, QString> dataFiles;
+    const QStringList companions = QDir(m_folder).entryList({QStringLiteral("*.wav"), QStringLiteral("*.json")},
+                                                            QDir::Files | QDir::System, QDir::Name);
+    for (const QString &file : companions) {
+        if (file.contains(QChar::ReplacementCharacter))
+            continue;
+        if (file.endsWith(QLatin1String(".wav")))
+            recordings.insert(composed(file), file);
+        else if (file.endsWith(QLatin1String(".json")))
+            dataFiles.insert(composed(file), file);
     }
     for (const QString &name : listPictures(m_folder)) {
         LibraryPicture picture;
@@ -227,6 +265,21 @@ void ExerciseLibrary::refresh()
                 picture.recording = recordings.value(composed(own));
         }
         picture.hasRecording = !picture.recording.isEmpty();
+        // Its data file likewise, never the sounds' names to worry about.
+        const QString ownData = extrasNameOf(name);
+        const QString ownDataPath = m_folder + QLatin1Char('/') + ownData;
+        picture.extrasFile = entryExists(ownDataPath) && !QFileInfo(ownDataPath).isDir() ? ownData
+                                                                                          : dataFiles.value(composed(ownData));
+        if (!picture.extrasFile.isEmpty()) {
+            QString problem;
+            const std::optional<PictureExtras> extras = readPictureExtras(m_folder + QLatin1Char('/') + picture.extrasFile, &problem);
+            if (extras && !checkPictureExtras(name, *extras, &problem))
+                problem = QStringLiteral("Dane obrazka nie pasują do zdania. ") + problem;
+            else if (extras && picture.extrasFile != ownData)
+                problem = QStringLiteral("Plik danych obrazka jest zapisany inaczej niż nazwa zdjęcia, więc ćwiczenie "
+                                         "go nie znajdzie. Wybierz „Popraw zapis nazw”.");
+            picture.extrasProblem = problem;
+        }
         const PictureNameCheck check = checkPictureName(name);
         if (check.fault == PictureNameCheck::DoubleSpaces) {
             picture.verdict = NameVerdict::DoubleSpaces;
@@ -243,7 +296,8 @@ void ExerciseLibrary::refresh()
         const QString tidy = tidySentence(picture.sentence);
         picture.untidy = (tidy != picture.sentence && checkNewSentence(tidy, m_longestFileName).fault == SentenceFault::None)
                          || (picture.hasRecording && stripExtension(picture.recording) != picture.sentence
-                             && composed(picture.recording) == composed(recordingNameOf(name)));
+                             && composed(picture.recording) == composed(recordingNameOf(name)))
+                         || (!picture.extrasFile.isEmpty() && picture.extrasFile != ownData);
         m_pictures.append(picture);
     }
     emit changed();
@@ -278,6 +332,18 @@ QStringList ExerciseLibrary::missingFeedbackSounds() const
             missing.append(QLatin1String(sound));
     }
     return missing;
+}
+
+std::optional<PictureExtras> ExerciseLibrary::extras(const QString &fileName, QString *problem) const
+{
+    const LibraryPicture *known = picture(fileName);
+    if (!known || known->extrasFile.isEmpty())
+        return PictureExtras{};
+    QString error;
+    std::optional<PictureExtras> read = readPictureExtras(picturePath(known->extrasFile), &error);
+    if (!read && problem)
+        *problem = error;
+    return read;
 }
 
 QString ExerciseLibrary::picturePath(const QString &fileName) const
@@ -325,6 +391,45 @@ QList<LibraryPicture> picturesOfSentence(const QList<LibraryPicture> &pictures, 
     return found;
 }
 
+// What a picture's data file becomes in a change: its bytes, or nothing
+// when it is to go.
+std::optional<QByteArray> extrasBytes(const PictureExtras &extras)
+{
+    if (extras.isEmpty())
+        return std::nullopt;
+    return serializePictureExtras(extras);
+}
+
+// Stages a data file's new contents beside the picture (nothing when there
+// are none); false with the reason when it cannot be written.
+bool stageExtras(FileWriter &writer, const QString &path, const std::optional<QByteArray> &bytes,
+                 std::optional<StagedFile> *staged, QString *error)
+{
+    if (bytes)
+        *staged = writer.stage(path, *bytes, error);
+    return !bytes || staged->has_value();
+}
+
+// What a change left out of a picture's data, for the user; empty when
+// nothing was.
+QString droppedText(const QList<QStringList> &orders, const QStringList &words)
+{
+    QStringList parts;
+    if (!orders.isEmpty()) {
+        QStringList quoted;
+        for (const QStringList &order : orders)
+            quoted.append(QStringLiteral("„%1”").arg(order.join(u' ')));
+        parts.append(QStringLiteral("Inne szyki, które nie pasują do nowego zdania, usunięto: %1.")
+                         .arg(quoted.join(QStringLiteral(", "))));
+    }
+    if (!words.isEmpty())
+        parts.append(QStringLiteral("Dodatkowe wyrazy, które się już nie mieszczą, usunięto: „%1”.")
+                         .arg(words.join(QStringLiteral("”, „"))));
+    else if (!orders.isEmpty())
+        parts.append(QStringLiteral("Dodatkowe wyrazy zostały."));
+    return parts.join(u' ');
+}
+
 // The recording that lies beside a photo being added, when it speaks the
 // sentence the photo is added under.
 QString recordingBeside(const QString &source, const QString &sentence)
@@ -337,12 +442,14 @@ QString recordingBeside(const QString &source, const QString &sentence)
 }
 }  // namespace
 
-LibraryChange ExerciseLibrary::addPhoto(const QString &source, const QString &typedSentence, bool replace)
+LibraryChange ExerciseLibrary::addPhoto(const QString &source, const QString &typedSentence, bool replace,
+                                       const PictureExtras &extras)
 {
-    return addPhoto(preparePhoto(source), typedSentence, replace);
+    return addPhoto(preparePhoto(source), typedSentence, replace, extras);
 }
 
-LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace)
+LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace,
+                                       const PictureExtras &extras)
 {
     const LibraryChange named = nameFor(typedSentence);
     if (!named.ok())
@@ -361,6 +468,8 @@ LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QStrin
     if (photo.jpeg.isEmpty())
         return failed(photo.problem);
     QString error;
+    if (!extras.isEmpty() && !checkPictureExtras(name, extras, &error))
+        return failed(error);
     const std::optional<StagedFile> picture = m_writer->stage(target, photo.jpeg, &error);
     if (!picture)
         return failed(error);
@@ -377,21 +486,33 @@ LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QStrin
                                           : error);
         }
     }
+    std::optional<StagedFile> data;
+    const QString jsonName = extrasNameOf(name);
+    if (!stageExtras(*m_writer, picturePath(jsonName), extrasBytes(extras), &data, &error)) {
+        FileWriter::discard(*picture);
+        if (recording)
+            FileWriter::discard(*recording);
+        return failed(error);
+    }
 
-    // The pictures replaced go to the trash, and with a recording that
-    // comes along, their recordings too; then the new files take their
-    // names. A failure on the way puts everything back.
+    // The pictures replaced go to the trash with their data files, and with
+    // a recording that comes along, their recordings too; then the new
+    // files take their names. A failure on the way puts everything back.
     Undo undo(m_folder);
     auto fail = [&](const QString &why) {
         FileWriter::discard(*picture);
         if (recording)
             FileWriter::discard(*recording);
+        if (data)
+            FileWriter::discard(*data);
         return failed(undo.failure(why));
     };
     for (const LibraryPicture &old : existing) {
         if (entryExists(picturePath(old.fileName)) && !undo.trash(old.fileName, &error))
             return fail(error);
         if (recording && old.hasRecording && entryExists(picturePath(old.recording)) && !undo.trash(old.recording, &error))
+            return fail(error);
+        if (!old.extrasFile.isEmpty() && entryExists(picturePath(old.extrasFile)) && !undo.trash(old.extrasFile, &error))
             return fail(error);
     }
     // What is still there under the new name (a stick finds "Kot.JPG" as
@@ -403,15 +524,26 @@ LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QStrin
     if (!m_writer->commit(*picture, &error))
         return fail(error);
     undo.created(name);
-    if (recording && !m_writer->commit(*recording, &error)) {
+    if (data && entryExists(picturePath(jsonName)) && !undo.trash(jsonName, &error))
+        return fail(error);
+    if (recording) {
+        if (!m_writer->commit(*recording, &error)) {
+            recording.reset();
+            return fail(error);
+        }
+        undo.created(wavName);
         recording.reset();
+    }
+    if (data && !m_writer->commit(*data, &error)) {
+        data.reset();
         return fail(error);
     }
     refresh();
     return done(name);
 }
 
-LibraryChange ExerciseLibrary::rename(const QString &fileName, const QString &typedSentence, bool replace)
+LibraryChange ExerciseLibrary::rename(const QString &fileName, const QString &typedSentence, bool replace,
+                                     const std::optional<PictureExtras> &newExtras)
 {
     const LibraryChange named = nameFor(typedSentence);
     if (!named.ok())
@@ -424,14 +556,41 @@ LibraryChange ExerciseLibrary::rename(const QString &fileName, const QString &ty
     const QString ownRecording = known ? known->recording : QString();
     const QString wavName = sentence + QStringLiteral(".wav");
     const bool recordingMoves = !ownRecording.isEmpty() && ownRecording != wavName;
-    if (name == fileName && !recordingMoves)
+
+    // The data file: given anew, or the one it has, checked against the new
+    // sentence. One that still fits (or cannot be read at all) goes along
+    // as it is; one that no longer fits is written again without what does
+    // not fit.
+    const QString ownExtras = known ? known->extrasFile : QString();
+    const QString jsonName = extrasNameOf(name);
+    QString error;
+    QString note;
+    bool extrasRewritten = false;
+    std::optional<QByteArray> extrasContents;
+    QString unreadable;
+    const std::optional<PictureExtras> old = ownExtras.isEmpty() ? std::optional<PictureExtras>() : extras(fileName, &unreadable);
+    if (newExtras && !(old && *old == *newExtras)) {
+        if (!newExtras->isEmpty() && !checkPictureExtras(name, *newExtras, &error))
+            return failed(error);
+        extrasContents = extrasBytes(*newExtras);
+        extrasRewritten = !ownExtras.isEmpty() || extrasContents;
+    } else if (old && !checkPictureExtras(name, *old, &error)) {
+        QList<QStringList> droppedOrders;
+        QStringList droppedWords;
+        extrasContents = extrasBytes(fitExtras(name, *old, &droppedOrders, &droppedWords));
+        extrasRewritten = true;
+        note = droppedText(droppedOrders, droppedWords);
+    }
+    const bool extrasMoves = !extrasRewritten && !ownExtras.isEmpty() && ownExtras != jsonName;
+    if (name == fileName && !recordingMoves && !extrasMoves && !extrasRewritten)
         return done(name);
     if (const LibraryChange folder = writableFolder(); !folder.ok())
         return folder;
 
     // What is in the way: other pictures of the new sentence with their
-    // recordings, and whatever else has the new names. The picture's own
-    // files are never in their own way, however the disk spells them.
+    // recordings and data files, and whatever else has the new names. The
+    // picture's own files are never in their own way, however the disk
+    // spells them.
     QList<LibraryPicture> others;
     for (const LibraryPicture &other : picturesOfSentence(m_pictures, sentence)) {
         if (other.fileName != fileName && !sameEntry(m_folder, other.fileName, fileName))
@@ -443,41 +602,106 @@ LibraryChange ExerciseLibrary::rename(const QString &fileName, const QString &ty
     auto recordingInTheWay = [&] {
         return recordingMoves && entryExists(picturePath(wavName)) && !sameEntry(m_folder, ownRecording, wavName);
     };
-    if ((!others.isEmpty() || pictureInTheWay() || recordingInTheWay()) && !replace)
+    auto extrasInTheWay = [&] {
+        return (extrasMoves || extrasContents) && entryExists(picturePath(jsonName))
+               && !(!ownExtras.isEmpty() && sameEntry(m_folder, ownExtras, jsonName));
+    };
+    if ((!others.isEmpty() || pictureInTheWay() || recordingInTheWay() || extrasInTheWay()) && !replace)
         return {LibraryChange::NeedsReplaceConsent, {}, name};
 
+    std::optional<StagedFile> data;
+    if (!stageExtras(*m_writer, picturePath(jsonName), extrasContents, &data, &error))
+        return failed(error);
     Undo undo(m_folder);
-    QString error;
-    for (const LibraryPicture &other : others) {
-        if (entryExists(picturePath(other.fileName)) && !undo.trash(other.fileName, &error))
-            return failed(undo.failure(error));
-        if (other.hasRecording && entryExists(picturePath(other.recording))
-            && !(known && sameEntry(m_folder, other.recording, ownRecording)) && !undo.trash(other.recording, &error))
-            return failed(undo.failure(error));
-    }
-    if (pictureInTheWay() && !undo.trash(name, &error))
-        return failed(undo.failure(error));
-    if (recordingInTheWay() && !undo.trash(wavName, &error))
-        return failed(undo.failure(error));
-    if (name != fileName) {
-        if (!renameEntry(m_folder, fileName, name)) {
-            const QString why = QStringLiteral("Nie udało się zmienić nazwy zdjęcia „%1” (%2).").arg(fileName, systemReason());
-            const LibraryChange change = failed(undo.failure(why));
-            refresh();
-            return change;
-        }
-        undo.renamed(fileName, name);
-    }
-    if (recordingMoves && !renameEntry(m_folder, ownRecording, wavName)) {
-        const QString why = QStringLiteral("Nie udało się zmienić nazwy nagrania „%1” (%2), więc zdjęcie "
-                                           "zostaje pod dawną nazwą.")
-                                .arg(ownRecording, systemReason());
+    auto fail = [&](const QString &why) {
+        if (data)
+            FileWriter::discard(*data);
         const LibraryChange change = failed(undo.failure(why));
         refresh();
         return change;
+    };
+    for (const LibraryPicture &other : others) {
+        if (entryExists(picturePath(other.fileName)) && !undo.trash(other.fileName, &error))
+            return fail(error);
+        if (other.hasRecording && entryExists(picturePath(other.recording))
+            && !(known && sameEntry(m_folder, other.recording, ownRecording)) && !undo.trash(other.recording, &error))
+            return fail(error);
+        if (!other.extrasFile.isEmpty() && entryExists(picturePath(other.extrasFile))
+            && !(!ownExtras.isEmpty() && sameEntry(m_folder, other.extrasFile, ownExtras))
+            && !undo.trash(other.extrasFile, &error))
+            return fail(error);
+    }
+    if (pictureInTheWay() && !undo.trash(name, &error))
+        return fail(error);
+    if (recordingInTheWay() && !undo.trash(wavName, &error))
+        return fail(error);
+    if (extrasInTheWay() && !undo.trash(jsonName, &error))
+        return fail(error);
+    if (name != fileName) {
+        if (!renameEntry(m_folder, fileName, name))
+            return fail(QStringLiteral("Nie udało się zmienić nazwy zdjęcia „%1” (%2).").arg(fileName, systemReason()));
+        undo.renamed(fileName, name);
+    }
+    if (recordingMoves) {
+        if (!renameEntry(m_folder, ownRecording, wavName))
+            return fail(QStringLiteral("Nie udało się zmienić nazwy nagrania „%1” (%2), więc zdjęcie "
+                                       "zostaje pod dawną nazwą.")
+                            .arg(ownRecording, systemReason()));
+        undo.renamed(ownRecording, wavName);
+    }
+    if (extrasMoves && !renameEntry(m_folder, ownExtras, jsonName))
+        return fail(QStringLiteral("Nie udało się zmienić nazwy pliku danych obrazka „%1” (%2), więc zdjęcie "
+                                   "zostaje pod dawną nazwą.")
+                        .arg(ownExtras, systemReason()));
+    if (extrasRewritten) {
+        if (!ownExtras.isEmpty() && entryExists(picturePath(ownExtras)) && !undo.trash(ownExtras, &error))
+            return fail(error);
+        if (data && !m_writer->commit(*data, &error)) {
+            data.reset();
+            return fail(error);
+        }
     }
     refresh();
-    return done(name);
+    return done(name, note);
+}
+
+LibraryChange ExerciseLibrary::setExtras(const QString &fileName, const PictureExtras &newExtras)
+{
+    if (const LibraryChange folder = writableFolder(); !folder.ok())
+        return folder;
+    const LibraryPicture *known = picture(fileName);
+    if (!known || !entryExists(picturePath(fileName)))
+        return failed(QStringLiteral("Zdjęcia „%1” nie ma w bibliotece.").arg(stripExtension(fileName)));
+    QString error;
+    if (!newExtras.isEmpty() && !checkPictureExtras(fileName, newExtras, &error))
+        return failed(error);
+    // Under the picture's own name, where the exercise looks for it; the
+    // old file goes to the trash, a link of that name is replaced itself.
+    // The same data under that name already is nothing to do.
+    const QString jsonName = extrasNameOf(fileName);
+    if (const std::optional<PictureExtras> old = extras(fileName);
+        old && *old == newExtras && (known->extrasFile.isEmpty() ? newExtras.isEmpty() : known->extrasFile == jsonName))
+        return done(fileName);
+    std::optional<StagedFile> data;
+    if (!stageExtras(*m_writer, picturePath(jsonName), extrasBytes(newExtras), &data, &error))
+        return failed(error);
+    Undo undo(m_folder);
+    auto fail = [&](const QString &why) {
+        if (data)
+            FileWriter::discard(*data);
+        return failed(undo.failure(why));
+    };
+    if (!known->extrasFile.isEmpty() && entryExists(picturePath(known->extrasFile))
+        && !undo.trash(known->extrasFile, &error))
+        return fail(error);
+    if (data && entryExists(picturePath(jsonName)) && !undo.trash(jsonName, &error))
+        return fail(error);
+    if (data && !m_writer->commit(*data, &error)) {
+        data.reset();
+        return fail(error);
+    }
+    refresh();
+    return done(fileName);
 }
 
 LibraryChange ExerciseLibrary::remove(const QString &fileName)
@@ -488,6 +712,9 @@ LibraryChange ExerciseLibrary::remove(const QString &fileName)
     if (known && known->hasRecording && entryExists(picturePath(known->recording))
         && !undo.trash(known->recording, &error))
         return failed(error);
+    if (known && !known->extrasFile.isEmpty() && entryExists(picturePath(known->extrasFile))
+        && !undo.trash(known->extrasFile, &error))
+        return failed(undo.failure(error));
     if (entryExists(picturePath(fileName)) && !undo.trash(fileName, &error))
         return failed(undo.failure(error));
     refresh();

@@ -6,6 +6,7 @@
 
 #include "file_writer.h"
 #include "folder_entries.h"
+#include "picture_extras.h"
 #include "sentence_check.h"
 
 #include <QFileSystemWatcher>
@@ -39,11 +40,19 @@ struct LibraryPicture {
     // none, whatever lies in the folder.
     QString recording;
     bool hasRecording = false;
+    // Its data file's name (extra words, other right orders): its own name
+    // with ".json", or one whose name is the same in composed form. Empty
+    // when it has none.
+    QString extrasFile;
+    // Why its data file is of no use to the exercise (damaged, of a newer
+    // program, not fitting the sentence), in Polish; empty when it is good
+    // or there is none. The picture plays as ever either way.
+    QString extrasProblem;
     NameVerdict verdict = NameVerdict::Good;
     int words = 0;      // the word count, for TooManyWords
     // Whether "tidying the names" changes it: its name has spaces at an
-    // end or letters in decomposed form, or its recording is spelled
-    // otherwise than the picture, and the tidy name is a good one.
+    // end or letters in decomposed form, or its recording or data file is
+    // spelled otherwise than the picture, and the tidy name is a good one.
     bool untidy = false;
 };
 
@@ -84,6 +93,9 @@ public:
     // The path of the picture's recording: the one it has, else the one it
     // would get.
     QString recordingPath(const QString &fileName) const;
+    // The picture's data as its file has it (nothing when it has none);
+    // empty, with the reason in *problem, when the file cannot be read.
+    std::optional<PictureExtras> extras(const QString &fileName, QString *problem = nullptr) const;
     // The longest file name the library's disk takes, in bytes.
     int longestFileName() const { return m_longestFileName; }
     // The feedback sounds the folder lacks ("oklaski.wav", "zle.wav").
@@ -97,13 +109,23 @@ public:
     // recording stays with the new picture. A recording beside the photo
     // (the photo's name with ".wav") comes along when the photo keeps the
     // sentence it is named after. A photo that could not be read fails
-    // with its problem.
-    LibraryChange addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace = false);
+    // with its problem. `extras`, unless empty, becomes the picture's data
+    // file; a replaced picture's data file goes to the trash with it.
+    LibraryChange addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace = false,
+                           const PictureExtras &extras = {});
     // The same for the photo at `source`, prepared here first.
-    LibraryChange addPhoto(const QString &source, const QString &typedSentence, bool replace = false);
-    // Gives a picture a new sentence, its recording going along.
-    LibraryChange rename(const QString &fileName, const QString &typedSentence, bool replace = false);
-    // Moves a picture and its recording to the desktop's trash.
+    LibraryChange addPhoto(const QString &source, const QString &typedSentence, bool replace = false,
+                           const PictureExtras &extras = {});
+    // Gives a picture a new sentence, its recording and data file going
+    // along. With `extras` the data file becomes that (none when empty);
+    // without, the file it has is kept, less the other orders that no
+    // longer fit the new sentence (the message says which went).
+    LibraryChange rename(const QString &fileName, const QString &typedSentence, bool replace = false,
+                         const std::optional<PictureExtras> &extras = std::nullopt);
+    // Writes the picture's data file (under the picture's own name), the old
+    // one going to the trash; empty extras leave no file.
+    LibraryChange setExtras(const QString &fileName, const PictureExtras &extras);
+    // Moves a picture, its recording and its data file to the desktop's trash.
     LibraryChange remove(const QString &fileName);
     // Saves the bytes of a WAV file as the picture's recording, the old one
     // going to the trash. With an identity (taken before the recording was
@@ -148,6 +170,13 @@ private:
 // Why a typed sentence cannot name a picture, in a short Polish sentence;
 // empty when it can.
 QString sentenceFaultText(const SentenceCheck &check);
+
+// The data that still fits the picture of `pictureFileName`: extra words
+// that are single words, as many as fit the word labels, and the other
+// orders that are its words in another order, each once. What was left
+// out goes to *droppedOrders and *droppedWords.
+PictureExtras fitExtras(const QString &pictureFileName, PictureExtras extras, QList<QStringList> *droppedOrders,
+                        QStringList *droppedWords);
 
 // The text the editor shows for a name the exercise refuses or cannot
 // solve; empty for a good name.

@@ -4,6 +4,7 @@
 #include "children_cli.h"
 #include "editor_window.h"
 #include "exercise_folder.h"
+#include "picture_cli.h"
 #include "places.h"
 #include "translations.h"
 
@@ -24,6 +25,13 @@ int main(int argc, char *argv[])
         QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
         QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
         return zd::runChildrenCommand(QCoreApplication::arguments().mid(1));
+    }
+    // So does setting a picture's data ("zdaniomat-edytor zdanie ...").
+    if (argc > 1 && zd::isPictureCommand(QString::fromLocal8Bit(argv[1]))) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
+        QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
+        return zd::runPictureCommand(QCoreApplication::arguments().mid(1));
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));

@@ -199,17 +199,30 @@ bool checkPictureExtras(const QString &pictureFileName, const PictureExtras &ext
     return true;
 }
 
-std::optional<PictureExtras> loadPictureExtras(const QString &picturePath, const QString &pictureFileName)
+std::optional<PictureExtras> readPictureExtras(const QString &path, QString *error)
 {
     // A regular file only: a pipe of that name would never end its reading.
-    const QString path = extrasPathFor(picturePath);
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *error = QStringLiteral("Plik danych obrazka „%1” nie jest zwykłym plikiem.").arg(info.fileName());
         return std::nullopt;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxExtrasBytes)
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Nie udało się odczytać pliku danych obrazka „%1”.").arg(info.fileName());
         return std::nullopt;
+    }
+    if (file.size() > MaxExtrasBytes) {
+        *error = QStringLiteral("Plik danych obrazka „%1” jest za duży.").arg(info.fileName());
+        return std::nullopt;
+    }
+    return parsePictureExtras(file.read(MaxExtrasBytes), error);
+}
+
+std::optional<PictureExtras> loadPictureExtras(const QString &picturePath, const QString &pictureFileName)
+{
     QString error;
-    const std::optional<PictureExtras> extras = parsePictureExtras(file.read(MaxExtrasBytes), &error);
+    const std::optional<PictureExtras> extras = readPictureExtras(extrasPathFor(picturePath), &error);
     if (!extras || !checkPictureExtras(pictureFileName, *extras, &error))
         return std::nullopt;
     return extras;

@@ -67,6 +67,10 @@ bool checkPictureExtras(const QString &pictureFileName, const PictureExtras &ext
 // does; empty when it is not an order of them.
 std::optional<QList<int>> orderPositions(const QString &pictureFileName, const QStringList &order);
 
+// Reads a data file: a regular file of at most a data file's size, parsed.
+// Empty with a Polish reason in *error otherwise (a missing file too).
+std::optional<PictureExtras> readPictureExtras(const QString &path, QString *error);
+
 // A file read for the exercise: its data when it exists, can be read and
 // fits the picture; otherwise nothing (the picture plays as ever).
 std::optional<PictureExtras> loadPictureExtras(const QString &picturePath, const QString &pictureFileName);

@@ -10,6 +10,7 @@
 #include "location.h"
 #include "option_keys.h"
 #include "records_csv.h"
+#include "run_editor.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,16 +22,7 @@
 
 using namespace zd;
 
-namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-} // namespace
+using zd::test::Run;
 
 class ChildrenCliTest : public QObject
 {
@@ -92,28 +84,7 @@ void ChildrenCliTest::cleanup()
 
 Run ChildrenCliTest::run(const QStringList &arguments, const QProcessEnvironment &extra, const QString &outputFile)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nie-ma-takiej-platformy"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    environment.insert(extra);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_dir->path());
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(ZD_EDITOR_PROGRAM), arguments);
-    Run result;
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit) {
-        qWarning("zdaniomat-edytor %s did not end normally: %s", qPrintable(arguments.join(u' ')),
-                 process.readAllStandardError().constData());
-        return result;
-    }
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return zd::test::runEditor(arguments, extra, m_dir->path(), outputFile);
 }
 
 std::unique_ptr<ChildStore> ChildrenCliTest::store()

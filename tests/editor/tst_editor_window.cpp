@@ -11,6 +11,7 @@
 #include "heic.h"
 #include "hostile_files.h"
 #include "photos.h"
+#include "picture_extras.h"
 
 #include <QCryptographicHash>
 #include <QFileDialog>
@@ -19,7 +20,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeDatabase>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QToolButton>
 
 #include <atomic>
 #include <cerrno>
@@ -524,6 +527,114 @@ private slots:
         QCOMPARE(filesIn(library), (QStringList{"Kot.jpg"}));
         QCOMPARE(readFile(library + QStringLiteral("/Kot.jpg")), second);
         QVERIFY(filesIn(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files")).contains(QStringLiteral("Kot.wav")));
+    }
+
+    // The sentence dialog's extra words and other right orders: arranged
+    // as chips, refused with the reason, written beside the picture, and
+    // carried to a new sentence less the orders that no longer fit it.
+    // With ZD_SENTENCE_PICTURE naming a file, the screen is saved there
+    // (import -window root) while the dialog shows its extras.
+    void theSentenceDialogSetsExtraWordsAndOtherOrders()
+    {
+        desk->photos = {photo(QStringLiteral("IMG_0007.jpg"), QSize(640, 480))};
+        QString refusal;
+        bool okWithTooMany = true;
+        whenSentenceDialogShows([&](SentenceDialog *dialog) {
+            typeSentence(dialog, QStringLiteral("Ola je truskawki"));
+            auto *chips = dialog->findChild<QListWidget *>(QStringLiteral("ListaSzyk"));
+            auto *orders = dialog->findChild<QListWidget *>(QStringLiteral("ListaSzykow"));
+            auto *words = dialog->findChild<QLineEdit *>(QStringLiteral("EDodatkowe"));
+            auto *add = dialog->findChild<QPushButton *>(QStringLiteral("BDodajSzyk"));
+            QCOMPARE(chips->count(), 3);
+            // The sentence's own order is no other order.
+            QTest::mouseClick(add, Qt::LeftButton);
+            refusal = dialog->findChild<QLabel *>(QStringLiteral("LDaneProblem"))->text();
+            QCOMPARE(orders->count(), 0);
+            // "Ola" two places right, then "truskawki" one left.
+            chips->setCurrentRow(0);
+            QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("BWprawo")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("BWprawo")), Qt::LeftButton);
+            chips->setCurrentRow(1);
+            QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("BWlewo")), Qt::LeftButton);
+            QTest::mouseClick(add, Qt::LeftButton);
+            QCOMPARE(orders->count(), 1);
+            QCOMPARE(orders->item(0)->text(), QStringLiteral("truskawki je Ola"));
+            // Too many words in all: refused until fewer.
+            words->setText(QStringLiteral("a b c d e f g h i j k l m n o p q r"));
+            okWithTooMany = okButton(dialog)->isEnabled();
+            words->setText(QStringLiteral("Ala jabłka"));
+            QVERIFY(okButton(dialog)->isEnabled());
+            if (const QString picture = qEnvironmentVariable("ZD_SENTENCE_PICTURE"); !picture.isEmpty()) {
+                QTest::qWait(300);
+                QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), picture});
+            }
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+        click("BDodaj");
+        QVERIFY2(refusal.contains(QStringLiteral("już znany")), qPrintable(refusal));
+        QVERIFY(!okWithTooMany);
+        QCOMPARE(filesIn(library), (QStringList{"Ola je truskawki.jpg", "Ola je truskawki.json"}));
+        std::optional<PictureExtras> written = loadPictureExtras(library + QStringLiteral("/Ola je truskawki.jpg"),
+                                                                 QStringLiteral("Ola je truskawki.jpg"));
+        QVERIFY(written);
+        QCOMPARE(written->extraWords, (QStringList{"Ala", "jabłka"}));
+        QCOMPARE(written->otherOrders, (QList<QStringList>{{"truskawki", "je", "Ola"}}));
+        QVERIFY(itemOf(QStringLiteral("Ola je truskawki.jpg"))->text().contains(QStringLiteral("dane obrazka")));
+
+        // A new sentence: the dialog shows the order as going; the extra
+        // words stay, the old file is in the trash.
+        QString shown;
+        whenSentenceDialogShows([&](SentenceDialog *dialog) {
+            QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("EDodatkowe"))->text(), QStringLiteral("Ala jabłka"));
+            typeSentence(dialog, QStringLiteral("Ola je jabłka"));
+            shown = dialog->findChild<QListWidget *>(QStringLiteral("ListaSzykow"))->item(0)->text();
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+        click("BZmien");
+        QVERIFY2(shown.contains(QStringLiteral("nie pasuje do zdania")), qPrintable(shown));
+        QCOMPARE(filesIn(library), (QStringList{"Ola je jabłka.jpg", "Ola je jabłka.json"}));
+        written = loadPictureExtras(library + QStringLiteral("/Ola je jabłka.jpg"), QStringLiteral("Ola je jabłka.jpg"));
+        QVERIFY(written);
+        QCOMPARE(written->extraWords, (QStringList{"Ala", "jabłka"}));
+        QVERIFY(written->otherOrders.isEmpty());
+        QVERIFY(filesIn(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"))
+                    .contains(QStringLiteral("Ola je truskawki.json")));
+
+        // No extra words and no orders: no file.
+        whenSentenceDialogShows([](SentenceDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("EDodatkowe"))->clear();
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+        click("BZmien");
+        QCOMPARE(filesIn(library), (QStringList{"Ola je jabłka.jpg"}));
+    }
+
+    // A data file the editor cannot read is told of and left as it is; the
+    // picture is neither refused nor stopped, and renaming takes the file
+    // along unchanged.
+    void aDamagedDataFileIsToldOfNeverInTheWay()
+    {
+        writeFile(library + QStringLiteral("/Kot.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        writeFile(library + QStringLiteral("/Kot.json"), "{zepsute");
+        window->library().refresh();
+        QListWidgetItem *item = itemOf(QStringLiteral("Kot.jpg"));
+        QVERIFY(item->text().contains(QStringLiteral("dane obrazka nieużywane")));
+        QVERIFY2(item->toolTip().contains(QStringLiteral("uszkodzony")), qPrintable(item->toolTip()));
+        QVERIFY(!window->findChild<QLabel *>(QStringLiteral("LOstrzezenie"))->isVisible());
+        window->selectPicture(QStringLiteral("Kot.jpg"));
+        bool editable = true;
+        QString told;
+        whenSentenceDialogShows([&](SentenceDialog *dialog) {
+            editable = dialog->findChild<QLineEdit *>(QStringLiteral("EDodatkowe"))->isEnabled();
+            told = dialog->findChild<QLabel *>(QStringLiteral("LDaneProblem"))->text();
+            typeSentence(dialog, QStringLiteral("Duży kot"));
+            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        });
+        click("BZmien");
+        QVERIFY(!editable);
+        QVERIFY2(told.contains(QStringLiteral("Plik zostaje bez zmian")), qPrintable(told));
+        QCOMPARE(filesIn(library), (QStringList{"Duży kot.jpg", "Duży kot.json"}));
+        QCOMPARE(readFile(library + QStringLiteral("/Duży kot.json")), QByteArray("{zepsute"));
     }
 
     void removingMovesPictureAndRecordingToTheTrash()

@@ -10,10 +10,12 @@
 #include "folder_entries.h"
 #include "library.h"
 #include "photos.h"
+#include "picture_extras.h"
 #include "trash.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +30,16 @@ namespace {
 QString nfd(const QString &text)
 {
     return text.normalized(QString::NormalizationForm_D);
+}
+
+// A picture's data file as the editor writes it.
+QString dataFile(const QStringList &extraWords, const QList<QStringList> &orders = {}, const QJsonObject &unknown = {})
+{
+    PictureExtras extras;
+    extras.extraWords = extraWords;
+    extras.otherOrders = orders;
+    extras.unknown = unknown;
+    return QString::fromUtf8(serializePictureExtras(extras));
 }
 
 // The folder's files as "name=contents", hidden ones too, sorted by name;
@@ -175,6 +187,59 @@ private slots:
             << QStringList{"Ala ma psa.jpg=ala", "Ala ma psa.wav=hau", "Kot.jpg=kot", "Kot.wav=miau",
                            zolw + ".jpg=żółw", zolw + ".wav=żółw mówi"}
             << QStringList{};
+
+        // A picture's data file goes with it as its recording does.
+        const QString dogData = dataFile({"kot"});
+        const QString catData = dataFile({"mysz"});
+        QTest::newRow("dane przy zmianie zdania")
+            << QStringList{"pies.jpg=pies", "pies.wav=hau", "pies.json=" + dogData} << "zmień pies.jpg Duży pies"
+            << false << QStringList{"Duży pies.jpg=pies", "Duży pies.wav=hau", "Duży pies.json=" + dogData}
+            << QStringList{};
+        QTest::newRow("dane przy zmianie wielkości liter")
+            << QStringList{"pies.jpg=pies", "pies.json=" + dogData} << "zmień pies.jpg Pies" << false
+            << QStringList{"Pies.jpg=pies", "Pies.json=" + dogData} << QStringList{};
+        // Other orders of the old words no longer fit: they go, the extra
+        // words and what this program does not know stay; the old file is
+        // in the trash.
+        const QJsonObject timings{{"wordTimings", QJsonArray{120, 480}}};
+        const QString alaData = dataFile({"Ola"}, {{"kota", "ma", "Ala"}}, timings);
+        QTest::newRow("szyki, które nie pasują do nowego zdania, znikają")
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.json=" + alaData} << "zmień Ala ma kota.jpg Ala ma psa"
+            << false << QStringList{"Ala ma psa.jpg=ala", "Ala ma psa.json=" + dataFile({"Ola"}, {}, timings)}
+            << QStringList{alaData};
+        // The sentence's first word may lose its capital in an order.
+        QTest::newRow("szyki pasują i bez wielkiej litery")
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.json=" + alaData} << "zmień Ala ma kota.jpg ala ma kota"
+            << false << QStringList{"ala ma kota.jpg=ala", "ala ma kota.json=" + alaData} << QStringList{};
+        QTest::newRow("uszkodzone dane idą za zdjęciem")
+            << QStringList{"pies.jpg=pies", "pies.json={zepsute"} << "zmień pies.jpg Duży pies" << false
+            << QStringList{"Duży pies.jpg=pies", "Duży pies.json={zepsute"} << QStringList{};
+        QTest::newRow("zmiana na zdanie zdjęcia z danymi")
+            << QStringList{"Kot.jpg=kot", "Kot.json=" + catData, "Pies.jpg=pies", "Pies.json=" + dogData}
+            << "zmień Pies.jpg Kot" << true << QStringList{"Kot.jpg=pies", "Kot.json=" + dogData}
+            << QStringList{"kot", catData};
+        QTest::newRow("dodanie w miejsce zdjęcia z danymi")
+            << QStringList{"Kot.jpg=stary kot", "Kot.wav=miau", "Kot.json=" + catData} << "dodaj Kot" << true
+            << QStringList{"Kot.jpg=<nowe zdjęcie>", "Kot.wav=miau"} << QStringList{"stary kot", catData};
+        QTest::newRow("usunięcie z danymi")
+            << QStringList{"Kot.jpg=kot", "Kot.wav=miau", "Kot.json=" + catData} << "usuń Kot.jpg" << false
+            << QStringList{} << QStringList{"kot", catData, "miau"};
+        QTest::newRow("poprawa zapisu nazwy danych (NFD)")
+            << QStringList{zolw + ".jpg=żółw", nfd(zolw) + ".json=" + catData} << "popraw" << false
+            << QStringList{zolw + ".jpg=żółw", zolw + ".json=" + catData} << QStringList{};
+        QTest::newRow("pierwsze dane")
+            << QStringList{"Kot.jpg=kot"} << "dane Kot.jpg" << false
+            << QStringList{"Kot.jpg=kot", "Kot.json=" + dataFile({"pies", "mysz"})} << QStringList{};
+        QTest::newRow("nowe dane")
+            << QStringList{"Kot.jpg=kot", "Kot.json=" + catData} << "dane Kot.jpg" << false
+            << QStringList{"Kot.jpg=kot", "Kot.json=" + dataFile({"pies", "mysz"})} << QStringList{catData};
+        QTest::newRow("nowe dane zdjęcia NFD")
+            << QStringList{nfd(zolw) + ".jpg=żółw", zolw + ".json=" + catData} << "dane " + nfd(zolw) + ".jpg"
+            << false << QStringList{nfd(zolw) + ".jpg=żółw", nfd(zolw) + ".json=" + dataFile({"pies", "mysz"})}
+            << QStringList{catData};
+        QTest::newRow("dane usunięte")
+            << QStringList{"Kot.jpg=kot", "Kot.json=" + catData} << "bez-danych Kot.jpg" << false
+            << QStringList{"Kot.jpg=kot"} << QStringList{catData};
     }
 
     void changesKeepEveryFile()
@@ -199,6 +264,13 @@ private slots:
                 return lib->remove(rest);
             if (verb == QLatin1String("nagraj"))
                 return lib->saveRecording(rest, "nowe nagranie", lib->identify(rest));
+            if (verb == QLatin1String("dane")) {
+                PictureExtras extras;
+                extras.extraWords = QStringList{"pies", "mysz"};
+                return lib->setExtras(rest, extras);
+            }
+            if (verb == QLatin1String("bez-danych"))
+                return lib->setExtras(rest, {});
             return lib->tidyNames();
         };
         LibraryChange outcome = run(false);
@@ -214,13 +286,18 @@ private slots:
         QStringList expected = after;
         expected.sort();
         QCOMPARE(listing(library), expected);
+        inTrash.sort();
         QCOMPARE(trashed(), inTrash);
         // And the library's own view agrees with the folder.
         const QString files = (QLatin1Char('\n') + after.join(QLatin1Char('\n'))).normalized(QString::NormalizationForm_C);
-        for (const LibraryPicture &picture : lib->pictures())
+        for (const LibraryPicture &picture : lib->pictures()) {
             QCOMPARE(picture.hasRecording,
                      files.contains(QLatin1Char('\n') + picture.sentence.normalized(QString::NormalizationForm_C)
                                     + QStringLiteral(".wav=")));
+            QCOMPARE(!picture.extrasFile.isEmpty(),
+                     files.contains(QLatin1Char('\n') + picture.sentence.normalized(QString::NormalizationForm_C)
+                                    + QStringLiteral(".json=")));
+        }
     }
 
     // A name as long as the disk takes can be written, replaced and
@@ -293,6 +370,9 @@ private slots:
         QTest::newRow("zdjęcie nie daje się przemianować") << "Pies.jpg" << "zmień";
         QTest::newRow("nagranie nie daje się przemianować") << "Pies.wav" << "zmień";
         QTest::newRow("zdjęcie nie daje się usunąć") << "Pies.jpg" << "usuń";
+        QTest::newRow("dane nie dają się przemianować") << "Pies.json" << "zmień";
+        QTest::newRow("dane nie dają się usunąć") << "Pies.json" << "usuń";
+        QTest::newRow("dane zdjęcia zastępowanego nie dają się usunąć") << "Kot.json" << "zmień";
     }
 
     void aChangeFailingHalfWayPutsEverythingBack()
@@ -301,7 +381,8 @@ private slots:
         QFETCH(QString, change);
         if (!stick.isEmpty())
             QSKIP("the stick keeps no immutable mark");
-        const QStringList before{"Kot.jpg=kot", "Kot.wav=miau", "Pies.jpg=pies", "Pies.wav=hau"};
+        const QStringList before{"Kot.jpg=kot", "Kot.json=" + dataFile({"mysz"}), "Kot.wav=miau",
+                                 "Pies.jpg=pies", "Pies.json=" + dataFile({"kość"}), "Pies.wav=hau"};
         fill(before);
         const QString marked = library + QLatin1Char('/') + immutable;
         if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), marked}) != 0)
