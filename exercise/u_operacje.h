@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -22,6 +23,7 @@
 
 class QAbstractButton;
 class QCloseEvent;
+class QTimer;
 class QKeyEvent;
 class QShowEvent;
 
@@ -178,8 +180,8 @@ private:
     // The current picture's recording: its name with ".wav" in the library.
     QString SentenceRecordingPath() const;
     // Asks the player for a sound file, at once or after the short delay;
-    // a file that is not there (or a folder) is skipped quietly.
-    void PlayIfPresent(const QString &path, bool delayed);
+    // a file that is not there (or a folder) is skipped quietly (false).
+    bool PlayIfPresent(const QString &path, bool delayed);
     // Draws the next exercise's picture now and has it decoded meanwhile.
     void ChooseNextPictureAhead();
     // Puts the keyboard focus on the window itself, where Space and Return
@@ -220,6 +222,28 @@ private:
     // The colour of a word under the pointer.
     QColor hoverColour() const;
 
+    // ---- help in the exercise (u_operacje_help.cpp) ----
+    // The word goes back to its home place in a short movement; until it
+    // is there it counts as outside the strip.
+    void sendHome(TEtykieta *word);
+    // Whether the word is on its way home.
+    bool isGoingHome(const TEtykieta *word) const { return m_goingHome.contains(word); }
+    // A word that was going home stays where it is now (picked up again).
+    void stopGoingHome(TEtykieta *word);
+    // "Bez błędów": after `placed` reached the strip, the words that are
+    // not the next right ones go home with the soft tone. True when any went.
+    bool sendBackWrongWords(TEtykieta *placed);
+    // "Popraw tylko błędne słowa": after a wrong arrangement, the words from
+    // the first wrong one on go home; the right beginning stays.
+    void sendBackFromFirstWrong();
+    // After a right arrangement in one of the picture's other orders, the
+    // sentence's own recording once the reward is over.
+    void playModelAfterReward(bool rewarded);
+    // Nothing of the above goes on any more (a new exercise or dealing).
+    void stopHelp();
+    // The label number (1 ... 20) of a word label.
+    int labelNumber(const TEtykieta *word) const;
+
     std::unique_ptr<Ui::TFOperacje> ui;
     Options &m_options;
     PictureList &m_pictures;
@@ -249,6 +273,8 @@ private:
     bool m_shownOnce = false;
     QPoint m_pressedAt;        // where the label being dragged was when pressed
     bool m_tapped = false;     // the release about to come ends a tap
+    QSet<const TEtykieta *> m_goingHome;  // words moving back home
+    QTimer *m_modelTimer = nullptr;       // the sentence's recording after the reward
 };
 
 }  // namespace zd

@@ -30,6 +30,7 @@ namespace zd {
 void TFOperacje::Label1MouseDown(TEtykieta *Sender, QPoint globalPos)
 {
     m_lastCursorPos = globalPos;
+    stopGoingHome(Sender);
     m_pressedAt = Sender->pos();
     m_tapped = false;
 }
@@ -45,10 +46,16 @@ void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QP
 
 void TFOperacje::Label1MouseUp(TEtykieta *Sender)
 {
+    // Without errors a word that is not the next right one goes back at
+    // once: no snap, no judging of a wrong order.
+    if (m_options.errorless() && sendBackWrongWords(Sender)) {
+        ui->BDalej->setEnabled(m_round.solved());
+        return;
+    }
     if (m_options.snapToLine() && InStrip(Sender)) {
         // Asked before the word moves: the drop that completes the strip
         // gives no snap beep, the answer check signals instead.
-        if (!m_round.allWordsInStrip(placedLabels()) && m_options.snapBeep())
+        if (!m_round.isComplete(placedLabels()) && m_options.snapBeep())
             messageBeep();
         Sender->move(Sender->x(), ui->ltrim->y());
     }
@@ -232,7 +239,8 @@ QList<PlacedLabel> TFOperacje::placedLabels() const
     QList<PlacedLabel> labels;
     for (int i = 1; i <= 20; ++i) {
         const TEtykieta *label = wordLabel(i);
-        labels.append({i, label->x(), !label->isHidden(), InStrip(label), label->text()});
+        // A word on its way home is out of the strip already.
+        labels.append({i, label->x(), !label->isHidden(), InStrip(label) && !isGoingHome(label), label->text()});
     }
     return labels;
 }
@@ -261,6 +269,8 @@ void TFOperacje::CheckAnswer()
             PlayIfPresent(m_options.wrongSound(), false);
             ui->BDalej->setEnabled(false);
         }
+        if (m_options.fixWrongOnly())
+            sendBackFromFirstWrong();
         return;
     }
 }
@@ -285,14 +295,14 @@ void TFOperacje::TimerOrderOkTimer()
 void TFOperacje::ShowSolvedSentence(const QString &text)
 {
     TEtykieta *const sentence = ui->Label1;
-    const QList<int> order = Round::readingOrder(placedLabels());
+    const QList<int> order = m_round.reading(placedLabels());
     if (!order.isEmpty())
         sentence->move(wordLabel(order.first())->x(), ui->ltrim->y());
     else
         sentence->move(sentence->x(), ui->ltrim->y());
     sentence->setText(text);
-    for (int i = 0; i < m_round.wordCount(); ++i)
-        wordLabel(m_round.labelForWord(i))->hide();
+    for (int k : m_round.dealtLabels())
+        wordLabel(k)->hide();
     if (sentence->x() < ui->ll->x() + 10)
         sentence->move(sentence->x() + 10, sentence->y());
     sentence->show();
@@ -300,8 +310,12 @@ void TFOperacje::ShowSolvedSentence(const QString &text)
     // leaving is kept, so the colour returns to normal.
     sentence->setDraggable(false);
     sentence->setCursor(Qt::ArrowCursor);
+    bool rewarded = false;
     if (m_options.reward() != Reward::None)
-        PlayIfPresent(m_options.rewardSound(), false);
+        rewarded = PlayIfPresent(m_options.rewardSound(), false);
+    // Built in another right order: the sentence's own words are heard too.
+    if (m_round.solvedInOtherOrder())
+        playModelAfterReward(rewarded);
 }
 
 }  // namespace zd

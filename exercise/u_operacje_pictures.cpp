@@ -112,6 +112,7 @@ void TFOperacje::ChooseNextPictureAhead()
 
 void TFOperacje::ResetWordLabels()
 {
+    stopHelp();
     for (int n = 1; n <= 20; ++n) {
         TEtykieta *label = wordLabel(n);
         label->setText(QString());
@@ -139,13 +140,14 @@ QString TFOperacje::SentenceRecordingPath() const
     return sentenceRecordingPath(m_options.libraryPath(), m_pictures.fileName());
 }
 
-void TFOperacje::PlayIfPresent(const QString &path, bool delayed)
+bool TFOperacje::PlayIfPresent(const QString &path, bool delayed)
 {
     if (!QFileInfo(path).isFile())
-        return;
+        return false;
     m_player.FileName = path;
     m_player.Delayed = delayed;
     m_player.Play();
+    return true;
 }
 
 void TFOperacje::FormShow()

@@ -5,6 +5,7 @@
 
 #include "ui_u_operacje.h"
 
+#include "picture_extras.h"
 #include "scalable_layout.h"
 #include "tetykieta.h"
 
@@ -12,11 +13,18 @@ namespace zd {
 
 void TFOperacje::SentenceToLabels(const QString &fileName)
 {
-    const QStringList words = m_round.deal(fileName, m_generator);
-    for (int i = 0; i < words.size(); ++i) {
-        TEtykieta *label = wordLabel(m_round.labelForWord(i));
+    // The picture's own data file, when it has a good one: extra words and
+    // other right orders.
+    const PictureExtras extras =
+        loadPictureExtras(m_options.libraryPath() + fileName, fileName).value_or(PictureExtras{});
+    const QStringList captions = m_round.deal(
+        fileName, extras, m_options.noGiveaways() ? Round::Captions::NoGiveaways : Round::Captions::AsWritten,
+        m_generator);
+    const QList<int> labels = m_round.dealtLabels();
+    for (int i = 0; i < captions.size(); ++i) {
+        TEtykieta *label = wordLabel(labels[i]);
         label->setVisible(true);
-        label->setText(words[i]);
+        label->setText(captions[i]);
     }
     AdjustWordLabels();
 }

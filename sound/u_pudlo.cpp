@@ -170,9 +170,14 @@ void TMediaPlayerSki::PlayNow()
     TempCopyPath = QDir(folder.path).filePath(kCopyName);
 
     // Named after what was asked for, not after the copy.
-    if (std::optional<Sound> sound = copyAndDecode(FileName, folder))
+    PlayedMs = 0;
+    if (std::optional<Sound> sound = copyAndDecode(FileName, folder)) {
+        const int frameBytes = sound->format.bytesPerFrame();
+        const int rate = sound->format.sampleRate();
+        if (frameBytes > 0 && rate > 0)
+            PlayedMs = int(sound->samples.size() / frameBytes * 1000 / rate);
         platform().voice(0).play(*sound);
-    else
+    } else
         messageBeep();
 
     m_delayedPending = false;
@@ -196,6 +201,12 @@ void messageBeep()
 {
     static const Sound beep = beepSound();
     platform().voice(1).play(beep);
+}
+
+void softBeep()
+{
+    static const Sound soft = softSound();
+    platform().voice(1).play(soft);
 }
 
 }  // namespace zd

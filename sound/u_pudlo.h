@@ -23,6 +23,7 @@ public:
     QString FileName;      // the WAV file to play next; set by the callers
     bool Delayed = false;  // true: the next Play waits for the delay timer's tick
     QString TempCopyPath;  // the copy actually played; set by PlayNow
+    int PlayedMs = 0;      // how long the sound PlayNow started lasts (0: none)
 
     // The exercise window's delay timer; the player switches it on for a
     // delayed play and off after every play.
@@ -46,4 +47,6 @@ private:
 
 // The short system beep (a built-in tone on its own voice).
 void messageBeep();
+// The soft tone on the beep's voice (softSound()).
+void softBeep();
 }  // namespace zd

@@ -128,17 +128,17 @@ std::optional<Sound> loadSoundFromHandle(int fd, const QString &name)
     return readAll(file.get(), info, name);
 }
 
-Sound beepSound()
+namespace {
+// A tone of `freq` with a little of its octave, `ms` long, at `level` of
+// full scale: a 6 ms raised-cosine attack and a smooth decay to silence,
+// so it neither clicks at the start nor at the end.
+Sound toneSound(double freq, int ms, double level, const QString &name)
 {
-    // A soft 880 Hz tone with a little of its octave, 130 ms long: a 6 ms
-    // raised-cosine attack and a smooth decay to silence, so it neither
-    // clicks at the start nor at the end.
     constexpr int rate = 44100;
-    constexpr int frames = rate * 130 / 1000;
+    const int frames = rate * ms / 1000;
     constexpr int attack = rate * 6 / 1000;
-    constexpr double freq = 880.0;
-    constexpr double level = 0.30 * 32767.0;
     constexpr double twoPi = 2.0 * std::numbers::pi;
+    const double amplitude = level * 32767.0;
 
     QByteArray samples(frames * qsizetype(sizeof(qint16)), Qt::Uninitialized);
     auto *out = reinterpret_cast<qint16 *>(samples.data());
@@ -152,7 +152,7 @@ Sound beepSound()
             envelope = std::exp(-3.0 * x) * (0.5 + 0.5 * std::cos(std::numbers::pi * x));
         }
         const double wave = std::sin(twoPi * freq * t) + 0.15 * std::sin(twoPi * 2.0 * freq * t);
-        out[i] = qint16(std::lround(level * envelope * wave / 1.15));
+        out[i] = qint16(std::lround(amplitude * envelope * wave / 1.15));
     }
 
     Sound sound;
@@ -160,8 +160,21 @@ Sound beepSound()
     sound.format.setChannelCount(1);
     sound.format.setSampleFormat(QAudioFormat::Int16);
     sound.samples = samples;
-    sound.name = QStringLiteral("beep");
+    sound.name = name;
     return sound;
+}
+}  // namespace
+
+Sound beepSound()
+{
+    // A soft 880 Hz tone, 130 ms long.
+    return toneSound(880.0, 130, 0.30, QStringLiteral("beep"));
+}
+
+Sound softSound()
+{
+    // An octave lower, shorter and at less than half the beep's level.
+    return toneSound(440.0, 90, 0.12, QStringLiteral("soft"));
 }
 
 }  // namespace zd

@@ -20,5 +20,7 @@ std::optional<Sound> loadSoundFromHandle(int fd, const QString &name);
 
 // The built-in beep tone.
 Sound beepSound();
+// A shorter, quieter and lower tone: a word going back where it came from.
+Sound softSound();
 
 }  // namespace zd

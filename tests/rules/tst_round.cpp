@@ -41,6 +41,41 @@ void place(QList<PlacedLabel> &labels, const Round &round, int i, int left)
     p.left = left;
 }
 
+// Every label of a round dealt with extra words, shown with its caption at
+// home outside the strip (`captions` as deal() returned them).
+QList<PlacedLabel> allDealt(const Round &round, const QStringList &captions)
+{
+    QList<PlacedLabel> labels = emptyLabels();
+    const QList<int> dealt = round.dealtLabels();
+    for (qsizetype i = 0; i < dealt.size(); ++i) {
+        PlacedLabel &p = labels[dealt[i] - 1];
+        p.visible = true;
+        p.caption = captions[i];
+    }
+    return labels;
+}
+
+// Puts the dealt labels into the strip left to right, by their index in
+// dealtLabels() (the sentence's words first, then the extra words).
+void placeDealt(QList<PlacedLabel> &labels, const Round &round, const QList<int> &order)
+{
+    int left = 20;
+    for (int i : order) {
+        PlacedLabel &p = labels[round.dealtLabels()[i] - 1];
+        p.inStrip = true;
+        p.left = left;
+        left += 100;
+    }
+}
+
+PictureExtras extrasOf(const QStringList &extraWords, const QList<QStringList> &otherOrders = {})
+{
+    PictureExtras extras;
+    extras.extraWords = extraWords;
+    extras.otherOrders = otherOrders;
+    return extras;
+}
+
 }  // namespace
 
 class TestRunda : public QObject {
@@ -193,6 +228,213 @@ private slots:
         labels[other - 1].left = 500;
         QCOMPARE(round.judge(labels, picture), Round::Verdict::Wrong);
         QCOMPARE(round.arrangedSentence(), QStringLiteral("Kot.    x    "));
+    }
+
+    void extraWordsAreDealtAfterTheSentence()
+    {
+        const QString picture = QStringLiteral("Ala ma kota.jpg");
+        std::mt19937 generator(11);
+        Round round;
+        const QStringList captions =
+            round.deal(picture, extrasOf({"pies", "biega"}), Round::Captions::AsWritten, generator);
+        QCOMPARE(captions, (QStringList{"Ala", "ma", "kota.", "pies", "biega"}));
+        QCOMPARE(round.wordCount(), 3);
+        QCOMPARE(round.dealtLabels().size(), 5);
+        QCOMPARE(round.extraLabels(), round.dealtLabels().mid(3));
+        LabelSet seen;
+        for (int k : round.dealtLabels()) {
+            QVERIFY(k >= 1 && k <= 20);
+            QVERIFY2(!seen.test(std::size_t(k)), "each word has a label of its own");
+            seen.set(std::size_t(k));
+        }
+        // The sentence's words take the labels they take without extra words.
+        std::mt19937 again(11);
+        Round plain;
+        plain.deal(picture, again);
+        QCOMPARE(plain.labels(), round.labels());
+        QVERIFY(round.isExtraLabel(round.extraLabels().first()));
+        QVERIFY(!round.isExtraLabel(round.labelForWord(0)));
+    }
+
+    void judgeWithExtraWords_data()
+    {
+        QTest::addColumn<QList<int>>("order");  // dealt label indexes, left to right: 3 and 4 are the extra words
+        QTest::addColumn<int>("verdict");
+        const int incomplete = int(Round::Verdict::Incomplete);
+        const int wrong = int(Round::Verdict::Wrong);
+        const int right = int(Round::Verdict::Right);
+        QTest::newRow("the sentence, the extra words left outside") << QList<int>{0, 1, 2} << right;
+        QTest::newRow("an extra word in place of the last") << QList<int>{0, 1, 3} << wrong;
+        QTest::newRow("an extra word first") << QList<int>{3, 0, 1} << wrong;
+        QTest::newRow("the sentence and an extra word after it") << QList<int>{0, 1, 2, 4} << wrong;
+        QTest::newRow("a word still outside") << QList<int>{0, 1} << incomplete;
+        QTest::newRow("the sentence's words in a wrong order") << QList<int>{1, 0, 2} << wrong;
+    }
+    void judgeWithExtraWords()
+    {
+        QFETCH(QList<int>, order);
+        QFETCH(int, verdict);
+        const QString picture = QStringLiteral("Ala ma kota.jpg");
+        std::mt19937 generator(4);
+        Round round;
+        const QStringList captions =
+            round.deal(picture, extrasOf({"pies", "biega"}), Round::Captions::AsWritten, generator);
+        QList<PlacedLabel> labels = allDealt(round, captions);
+        placeDealt(labels, round, order);
+        QCOMPARE(int(round.judge(labels, picture)), verdict);
+        QCOMPARE(round.solved(), verdict == int(Round::Verdict::Right));
+        if (round.solved())
+            QCOMPARE(round.judgedSentence(), QStringLiteral("Ala    ma    kota.    "));
+    }
+
+    void otherOrders_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QList<QStringList>>("others");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("inOther");
+        QTest::addColumn<QString>("judged");
+        const QList<QStringList> milk{{"Mleko", "pije", "kot"}};
+        const QStringList milkCaptions{"kot", "pije", "mleko"};
+        QTest::newRow("the other order") << "Kot pije mleko.jpg" << milk << milkCaptions << QList<int>{2, 1, 0}
+                                         << true << true << "Mleko    pije    kot.    ";
+        QTest::newRow("the sentence's own order") << "Kot pije mleko.jpg" << milk << milkCaptions
+                                                  << QList<int>{0, 1, 2} << true << false
+                                                  << "Kot    pije    mleko.    ";
+        QTest::newRow("neither") << "Kot pije mleko.jpg" << milk << milkCaptions << QList<int>{1, 0, 2} << false
+                                 << false << "";
+        // A name keeps its capital: no order writes it small.
+        QTest::newRow("a name") << "Ala ma kota.jpg" << QList<QStringList>{{"kota", "ma", "Ala"}}
+                                << QStringList{"Ala", "ma", "kota"} << QList<int>{2, 1, 0} << true << true
+                                << "Kota    ma    Ala.    ";
+        QTest::newRow("equals sign, no full stop") << "2 + 3 = 5.jpg" << QList<QStringList>{{"3", "+", "2", "=", "5"}}
+                                                   << QStringList{"2", "+", "3", "=", "5"}
+                                                   << QList<int>{2, 1, 0, 3, 4} << true << true
+                                                   << "3   +   2   =   5   ";
+    }
+    void otherOrders()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QList<QStringList>, others);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<int>, order);
+        QFETCH(bool, right);
+        QFETCH(bool, inOther);
+        QFETCH(QString, judged);
+        std::mt19937 generator(9);
+        Round round;
+        QCOMPARE(round.deal(picture, extrasOf({}, others), Round::Captions::AsWritten, generator), captions);
+        QList<PlacedLabel> labels = allDealt(round, captions);
+        placeDealt(labels, round, order);
+        QCOMPARE(round.judge(labels, picture) == Round::Verdict::Right, right);
+        QCOMPARE(round.solvedInOtherOrder(), inOther);
+        QCOMPARE(round.judgedSentence(), judged);
+    }
+
+    void noGiveaways_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QList<QStringList>>("others");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("judged");
+        QTest::newRow("a sentence") << "Ala ma kota.jpg" << QList<QStringList>{} << QStringList{"ala", "ma", "kota"}
+                                    << "Ala    ma    kota.    ";
+        QTest::newRow("one word") << "Kot.jpg" << QList<QStringList>{} << QStringList{"kot"} << "Kot.    ";
+        QTest::newRow("equals sign") << "2 + 2 = 4.jpg" << QList<QStringList>{}
+                                     << QStringList{"2", "+", "2", "=", "4"} << "2   +   2   =   4   ";
+        QTest::newRow("with another order") << "Ala ma kota.jpg" << QList<QStringList>{{"kota", "ma", "Ala"}}
+                                            << QStringList{"ala", "ma", "kota"} << "Ala    ma    kota.    ";
+    }
+    void noGiveaways()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QList<QStringList>, others);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, judged);
+        std::mt19937 generator(6);
+        Round round;
+        QCOMPARE(round.deal(picture, extrasOf({}, others), Round::Captions::NoGiveaways, generator), captions);
+        QList<PlacedLabel> labels = allDealt(round, captions);
+        QList<int> own;
+        for (int i = 0; i < round.wordCount(); ++i)
+            own << i;
+        placeDealt(labels, round, own);
+        QCOMPARE(round.judge(labels, picture), Round::Verdict::Right);
+        QCOMPARE(round.judgedSentence(), judged);
+    }
+
+    // The strip's right beginning, the words that may come next, and what
+    // goes back in errorless play, for "Ala ma kota." with the other order
+    // "kota ma Ala" and the extra words "pies" (3) and "biega" (4).
+    void rightBeginnings_data()
+    {
+        QTest::addColumn<QList<int>>("strip");  // dealt label indexes, left to right
+        QTest::addColumn<int>("placed");        // the index placed last
+        QTest::addColumn<int>("beginning");
+        QTest::addColumn<QList<int>>("next");   // indexes that may come next
+        QTest::addColumn<QList<int>>("back");   // indexes that go back
+        QTest::newRow("empty strip") << QList<int>{} << -1 << 0 << QList<int>{0, 2} << QList<int>{};
+        QTest::newRow("the first word") << QList<int>{0} << 0 << 1 << QList<int>{1} << QList<int>{};
+        QTest::newRow("the other order's first word") << QList<int>{2} << 2 << 1 << QList<int>{1} << QList<int>{};
+        QTest::newRow("a wrong word placed after a right one") << QList<int>{0, 2} << 2 << 1 << QList<int>{}
+                                                               << QList<int>{2};
+        QTest::newRow("an extra word") << QList<int>{0, 3} << 3 << 1 << QList<int>{} << QList<int>{3};
+        QTest::newRow("a word put in front") << QList<int>{1, 0} << 1 << 0 << QList<int>{} << QList<int>{1};
+        // "ma" taken out of "Ala ma kota": "kota" no longer fits.
+        QTest::newRow("a word taken out of the middle") << QList<int>{0, 2} << 1 << 1 << QList<int>{}
+                                                        << QList<int>{2};
+        QTest::newRow("wrong from the second word on") << QList<int>{0, 2, 1} << 1 << 1 << QList<int>{}
+                                                       << QList<int>{2, 1};
+        QTest::newRow("two right words of the other order") << QList<int>{2, 1} << 1 << 2 << QList<int>{0}
+                                                            << QList<int>{};
+    }
+    void rightBeginnings()
+    {
+        QFETCH(QList<int>, strip);
+        QFETCH(int, placed);
+        QFETCH(int, beginning);
+        QFETCH(QList<int>, next);
+        QFETCH(QList<int>, back);
+        const QString picture = QStringLiteral("Ala ma kota.jpg");
+        std::mt19937 generator(13);
+        Round round;
+        const QStringList captions = round.deal(picture, extrasOf({"pies", "biega"}, {{"kota", "ma", "Ala"}}),
+                                                Round::Captions::AsWritten, generator);
+        QList<PlacedLabel> labels = allDealt(round, captions);
+        placeDealt(labels, round, strip);
+        const QList<int> dealt = round.dealtLabels();
+        auto labelsOf = [&](const QList<int> &indexes) {
+            QList<int> out;
+            for (int i : indexes)
+                out << dealt[i];
+            return out;
+        };
+        QCOMPARE(round.rightBeginning(labels), beginning);
+        QList<int> nextLabels = labelsOf(next);
+        std::sort(nextLabels.begin(), nextLabels.end());
+        QCOMPARE(round.nextRightWords(labels), nextLabels);
+        QCOMPARE(round.wrongWords(labels), labelsOf(strip.mid(beginning)));
+        QCOMPARE(round.wordsToSendBack(labels, placed >= 0 ? dealt[placed] : 0), labelsOf(back));
+    }
+
+    void aPlainRoundIsRightInItsOwnOrderOnly()
+    {
+        // Without a data file the beginnings follow the sentence alone.
+        const QString picture = QStringLiteral("To jest piłka.jpg");
+        std::mt19937 generator(2);
+        Round round;
+        const QStringList words = round.deal(picture, generator);
+        QList<PlacedLabel> labels = dealtLabels(round, words);
+        QCOMPARE(round.nextRightWords(labels), QList<int>{round.labelForWord(0)});
+        place(labels, round, 1, 10);
+        QCOMPARE(round.rightBeginning(labels), 0);
+        QCOMPARE(round.wordsToSendBack(labels, round.labelForWord(1)), QList<int>{round.labelForWord(1)});
+        place(labels, round, 0, 5);
+        place(labels, round, 2, 300);
+        QCOMPARE(round.rightBeginning(labels), 3);
+        QVERIFY(round.wrongWords(labels).isEmpty());
     }
 };
 

@@ -22,6 +22,7 @@ private slots:
     void refusesBrokenFiles();
     void refusesPathsThatAreNoFiles();
     void beepIsShortSoftAndHigh();
+    void softToneIsQuieterLowerAndShorter();
 
 private:
     QTemporaryDir m_dir;
@@ -149,6 +150,15 @@ void TestWav::refusesPathsThatAreNoFiles()
     QVERIFY(!loadSound(m_dir.path()));
 }
 
+// The largest sample, as a level.
+static int peakOf(std::span<const qint16> samples)
+{
+    int peak = 0;
+    for (qint16 v : samples)
+        peak = std::max(peak, std::abs(int(v)));
+    return peak;
+}
+
 // The beep: 44.1 kHz mono, 120-150 ms, 880 Hz, not too loud, and starting
 // and ending at silence (no click).
 void TestWav::beepIsShortSoftAndHigh()
@@ -161,17 +171,28 @@ void TestWav::beepIsShortSoftAndHigh()
     const double ms = 1000.0 * double(samples.size()) / 44100;
     QVERIFY2(ms >= 120 && ms <= 150, qPrintable(QString::number(ms)));
 
-    const auto peakOf = [](std::span<const qint16> s) {
-        int peak = 0;
-        for (qint16 v : s)
-            peak = std::max(peak, std::abs(int(v)));
-        return peak;
-    };
     const int peak = peakOf(samples);
     QVERIFY(peak > 0.1 * 32767 && peak < 0.5 * 32767);
     QVERIFY(peakOf(samples.first(22)) < 0.05 * peak);  // first half millisecond
     QVERIFY(peakOf(samples.last(22)) < 0.05 * peak);   // last half millisecond
     QCOMPARE(dominantOf(samples, 1, 44100, {440.0, 660.0, 880.0, 1320.0, 1760.0}), 880.0);
+}
+
+// The soft tone of a word going back: as clean at its ends as the beep,
+// but shorter, an octave lower and at less than half its level.
+void TestWav::softToneIsQuieterLowerAndShorter()
+{
+    const Sound soft = softSound();
+    const Sound beep = beepSound();
+    QCOMPARE(soft.format, beep.format);
+    QVERIFY(soft.name != beep.name);
+    const auto samples = asSamples(soft.samples);
+    const int peak = peakOf(samples);
+    QVERIFY(samples.size() < asSamples(beep.samples).size());
+    QVERIFY(peak > 0 && peak < 0.5 * peakOf(asSamples(beep.samples)));
+    QVERIFY(peakOf(samples.first(22)) < 0.05 * peak);
+    QVERIFY(peakOf(samples.last(22)) < 0.05 * peak);
+    QCOMPARE(dominantOf(samples, 1, 44100, {220.0, 440.0, 660.0, 880.0}), 440.0);
 }
 
 QTEST_GUILESS_MAIN(TestWav)
