@@ -41,6 +41,7 @@ import argparse
 import datetime
 import os
 import random
+import select
 import sqlite3
 import shutil
 import subprocess
@@ -177,6 +178,7 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix='zd_zrzuty.')
         self.xvfb = None
         self.app = None
+        self.app_log = None
         self.env = None
         self.shot_no = 0
 
@@ -193,22 +195,25 @@ class Session:
         if self.xvfb and self.xvfb.poll() is None:
             self.xvfb.terminate()
             self.xvfb.wait(5)
-        display = None
-        for n in range(90, 190):
-            if not os.path.exists('/tmp/.X%d-lock' % n) and not os.path.exists('/tmp/.X11-unix/X%d' % n):
-                display = n
-                break
-        if display is None:
-            raise Failure('no free X display number')
-        self.xvfb = subprocess.Popen(['Xvfb', ':%d' % display, '-screen', '0', '%dx%dx24' % size,
+        # Xvfb takes a display number nobody holds and tells it when it is
+        # ready: two tools starting together never share a screen.
+        ready, told = os.pipe()
+        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(told), '-screen', '0', '%dx%dx24' % size,
                                       '-nolisten', 'tcp'],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists('/tmp/.X11-unix/X%d' % display):
-                break
-            time.sleep(0.1)
-        else:
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(told,))
+        os.close(told)
+        number = b''
+        with os.fdopen(ready, 'rb') as answer:
+            while select.select([answer], [], [], 10)[0]:
+                chunk = os.read(answer.fileno(), 16)
+                if not chunk:
+                    break
+                number += chunk
+                if number.endswith(b'\n'):
+                    break
+        if not number.strip().isdigit():
             raise Failure('Xvfb did not start')
+        display = int(number)
         self.env = dict(os.environ)
         self.env.update({
             'DISPLAY': ':%d' % display,
@@ -515,11 +520,20 @@ class Session:
         return env
 
     def children_tour(self):
-        """The children, in the editor's home: the chooser, the children
-        window and a child's progress."""
-        self.app.terminate()
-        self.app.wait(5)
+        """The children, in a home of their own with a small library: the
+        chooser, the children window and a child's progress."""
+        if self.app and self.app.poll() is None:
+            self.app.terminate()
+            self.app.wait(5)
+        self.editor_home = os.path.join(self.tmp, 'dzieci')
+        library = os.path.join(self.editor_home, '.local', 'share', 'zdaniomat', 'Zasoby')
+        os.makedirs(library)
+        sample = os.path.join(self.library_parent, 'Zasoby')
+        for name in ('Kot.jpg', 'Kot.wav', 'Słońce świeci.jpg', 'Słońce świeci.wav', 'oklaski.wav', 'zle.wav'):
+            shutil.copy(os.path.join(sample, name), library)
         self.start_screen(LAPTOP_SCREEN)
+        if not self.app_log:
+            self.app_log = open(os.path.join(self.tmp, 'program.log'), 'w')
         env = self.editor_env()
         for name, _ in CHILDREN:
             subprocess.run([self.editor, 'dziecko-dodaj', name], env=env, check=True,
@@ -669,6 +683,8 @@ def main():
                         help='the folder holding "Zasoby" (the working directory of the program)')
     parser.add_argument('--out', default=os.path.join(root, 'docs', 'obrazki'))
     parser.add_argument('--keep', action='store_true', help='keep the working screenshots')
+    parser.add_argument('--children-only', action='store_true',
+                        help="only the children's pictures (kto_cwiczy, dzieci, postepy)")
     args = parser.parse_args()
     for tool in ('Xvfb', 'xdotool', 'import', 'convert', 'xwininfo'):
         if not shutil.which(tool):
@@ -682,7 +698,11 @@ def main():
     session = Session(os.path.abspath(args.program), os.path.abspath(args.editor), os.path.abspath(args.library), os.path.abspath(args.out),
                       args.keep)
     try:
-        session.run()
+        if args.children_only:
+            session.children_tour()
+            log('done')
+        else:
+            session.run()
     except (Failure, subprocess.CalledProcessError) as e:
         print('zrzuty: FAILED:', e, file=sys.stderr)
         session.keep = True
