@@ -25,7 +25,9 @@ set(ZD_SCREENSHOTS
     "cwiczenie.png|A picture and the scattered words of its sentence|Obrazek i rozsypane wyrazy zdania"
     "przeciaganie.png|The child drags a word into the strip|Dziecko przeciąga wyraz do paska"
     "rozwiazane.png|The sentence arranged in the right order|Zdanie ułożone we właściwej kolejności"
-    "ustawienia.png|The settings for parents and teachers|Ustawienia dla rodziców i nauczycieli")
+    "ustawienia.png|The settings for parents and teachers|Ustawienia dla rodziców i nauczycieli"
+    "kto_cwiczy.png|Each child starts by tapping their own picture|Każde dziecko zaczyna od stuknięcia w swój obrazek"
+    "postepy.png|A child's progress for parents and teachers|Postępy dziecka dla rodziców i nauczycieli")
 
 set(ZD_SCREENSHOTS_XML "")
 if(NOT "${ZD_SCREENSHOT_BASE_URL}" STREQUAL "")

@@ -21,6 +21,15 @@ with one more photo to add, and saves
   edytor.png             the editor with its library, the new photo added
   edytor_nagrywanie.png  the window that records the sentence
 
+Last it adds four children with the editor's own commands (two of them
+known by a drawing, and a week of exercises for the first, written into
+their database as the exercise would have written them), restarts both
+programs under a screen of 1366 x 768, a school laptop's, and saves
+
+  kto_cwiczy.png    "Kto ćwiczy?", the exercise's first window
+  dzieci.png        the editor's children window
+  postepy.png       the first child's progress
+
 To reach a short sentence for the solved picture it lowers the skip
 threshold to 1 and skips pictures (the settings screenshot is taken before).
 
@@ -29,14 +38,24 @@ standard library. Run through tools/screenshots.sh.
 """
 
 import argparse
+import datetime
 import os
+import random
+import select
+import sqlite3
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import uuid
 
 SCREEN = (1280, 1024)
+# The children's pictures are taken on a school laptop's screen.
+LAPTOP_SCREEN = (1366, 768)
+# The children, in the order the editor adds them; a picture of None keeps
+# the colour the editor gives.
+CHILDREN = [('Ala', 'slonce'), ('Staś', None), ('Zosia', 'rybka'), ('Kuba', None)]
 # The exercise window's layout on a 1280 x 1024 screen: the design places
 # moved by the screen scaling (dx 192, dy 85), in the central area's pixels.
 STRIP_TOP = 522          # top edge of the answer strip (lg)
@@ -159,27 +178,42 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix='zd_zrzuty.')
         self.xvfb = None
         self.app = None
+        self.app_log = None
         self.env = None
         self.shot_no = 0
 
     # ---- processes ----
     def start(self):
-        display = None
-        for n in range(90, 190):
-            if not os.path.exists('/tmp/.X%d-lock' % n) and not os.path.exists('/tmp/.X11-unix/X%d' % n):
-                display = n
-                break
-        if display is None:
-            raise Failure('no free X display number')
-        self.xvfb = subprocess.Popen(['Xvfb', ':%d' % display, '-screen', '0', '%dx%dx24' % SCREEN,
+        self.start_screen(SCREEN)
+        self.app_log = open(os.path.join(self.tmp, 'program.log'), 'w')
+        self.app = subprocess.Popen([self.program], cwd=self.library_parent, env=self.env,
+                                    stdout=self.app_log, stderr=subprocess.STDOUT)
+        log('program started on', os.path.join(self.library_parent, 'Zasoby'), 'display :%d' % self.display)
+
+    def start_screen(self, size):
+        """A private Xvfb screen of that size, replacing any screen before."""
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            self.xvfb.wait(5)
+        # Xvfb takes a display number nobody holds and tells it when it is
+        # ready: two tools starting together never share a screen.
+        ready, told = os.pipe()
+        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(told), '-screen', '0', '%dx%dx24' % size,
                                       '-nolisten', 'tcp'],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists('/tmp/.X11-unix/X%d' % display):
-                break
-            time.sleep(0.1)
-        else:
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(told,))
+        os.close(told)
+        number = b''
+        with os.fdopen(ready, 'rb') as answer:
+            while select.select([answer], [], [], 10)[0]:
+                chunk = os.read(answer.fileno(), 16)
+                if not chunk:
+                    break
+                number += chunk
+                if number.endswith(b'\n'):
+                    break
+        if not number.strip().isdigit():
             raise Failure('Xvfb did not start')
+        display = int(number)
         self.env = dict(os.environ)
         self.env.update({
             'DISPLAY': ':%d' % display,
@@ -190,10 +224,7 @@ class Session:
         })
         for var in ('WAYLAND_DISPLAY', 'QT_SCALE_FACTOR', 'QT_SCREEN_SCALE_FACTORS'):
             self.env.pop(var, None)
-        self.app_log = open(os.path.join(self.tmp, 'program.log'), 'w')
-        self.app = subprocess.Popen([self.program], cwd=self.library_parent, env=self.env,
-                                    stdout=self.app_log, stderr=subprocess.STDOUT)
-        log('program started on', os.path.join(self.library_parent, 'Zasoby'), 'display :%d' % display)
+        self.display = display
 
     def stop(self):
         for proc in (self.app, self.xvfb):
@@ -213,8 +244,10 @@ class Session:
         if self.app.poll() is not None:
             raise Failure('the program ended (exit code %d); its output:\n%s'
                           % (self.app.returncode, open(os.path.join(self.tmp, 'program.log')).read()))
-        return subprocess.run(['xdotool', *map(str, args)], env=self.env, check=True,
-                              capture_output=True, text=True).stdout.strip()
+        done = subprocess.run(['xdotool', *map(str, args)], env=self.env, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure('xdotool %s: %s' % (' '.join(map(str, args)), done.stderr.strip()))
+        return done.stdout.strip()
 
     def window(self, name, timeout=20):
         """The visible window of the program whose title matches `name`."""
@@ -251,6 +284,16 @@ class Session:
                            check=True)
             log('saved', dest)
         return path
+
+    def capture_titled(self, title, name):
+        """The window of that title, looked up again when Qt replaced it
+        between the looking up and the taking."""
+        for _ in range(10):
+            try:
+                return self.capture(self.window(title), name)
+            except subprocess.CalledProcessError:
+                time.sleep(0.3)
+        raise Failure('the window %r does not hold still' % title)
 
     def capture_from_screen(self, title, name):
         """The window of that title cut from the whole screen: a dialog over
@@ -301,6 +344,23 @@ class Session:
         return sorted(boxes, key=lambda b: b[0])
 
     # ---- acting ----
+    def key(self, title, keys):
+        """Keys pressed in the window of that title, looked up again each
+        time: Qt may have replaced a dialog's window since it was found."""
+        for _ in range(10):
+            wid = self.window(title)
+            try:
+                self.xdotool('key', '--window', wid, keys)
+                return
+            except Failure as e:
+                if 'BadWindow' not in str(e):
+                    raise
+            time.sleep(0.3)
+            # The key may have reached the window that closed at it.
+            if self.app.poll() is not None:
+                return
+        raise Failure('the window %r does not hold still for %s' % (title, keys))
+
     def click(self, wid, x, y):
         self.xdotool('mousemove', '--window', wid, x, y)
         time.sleep(0.15)
@@ -397,6 +457,7 @@ class Session:
         # A short sentence, solved.
         self.solve(main, origin)
         self.editor_tour()
+        self.children_tour()
         log('done')
 
     def editor_tour(self):
@@ -422,8 +483,8 @@ class Session:
         photo = os.path.join(home, 'IMG_2041.jpg')
         shutil.copy(os.path.join(sample, 'Jabłko jest czerwone i słodkie.jpg'), photo)
 
-        env = dict(self.env)
-        env.update({'HOME': home, 'XDG_DATA_HOME': data, 'XDG_CONFIG_HOME': os.path.join(home, '.config')})
+        self.editor_home = home
+        env = self.editor_env()
         self.app = subprocess.Popen([self.editor, photo], env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
         log('editor started on', library)
 
@@ -432,12 +493,13 @@ class Session:
         self.xdotool('type', '--window', dialog, '--delay', '40', 'Jabłko jest czerwone i słodkie')
         time.sleep(0.5)
         self.capture(dialog, 'edytor_zdanie.png')
-        self.xdotool('key', '--window', dialog, 'Return')
+        self.key('^Zdanie do zdjęcia$', 'Return')
         self.gone(dialog)
 
-        main = self.window('edytor ćwiczeń')
+        self.window('edytor ćwiczeń')
         time.sleep(1.0)
-        self.capture(main, 'edytor.png')
+        self.capture_titled('edytor ćwiczeń', 'edytor.png')
+        main = self.window('edytor ćwiczeń')
 
         # The new photo is selected: record its sentence. The button is
         # clicked: after typing Polish letters, xdotool's borrowed key codes
@@ -446,6 +508,119 @@ class Session:
         self.window('^Nagranie zdania')
         time.sleep(1.5)
         self.capture_from_screen('^Nagranie zdania', 'edytor_nagrywanie.png')
+
+    def editor_env(self):
+        """The environment of the editor's tour: a home of its own."""
+        home = self.editor_home
+        env = dict(self.env)
+        env.update({'HOME': home, 'XDG_DATA_HOME': os.path.join(home, '.local', 'share'),
+                    'XDG_CONFIG_HOME': os.path.join(home, '.config')})
+        for var in ('ZDANIOMAT_BAZA', 'PGPASSFILE', 'PGSERVICEFILE'):
+            env.pop(var, None)
+        return env
+
+    def children_tour(self):
+        """The children, in a home of their own with a small library: the
+        chooser, the children window and a child's progress."""
+        if self.app and self.app.poll() is None:
+            self.app.terminate()
+            self.app.wait(5)
+        self.editor_home = os.path.join(self.tmp, 'dzieci')
+        library = os.path.join(self.editor_home, '.local', 'share', 'zdaniomat', 'Zasoby')
+        os.makedirs(library)
+        sample = os.path.join(self.library_parent, 'Zasoby')
+        for name in ('Kot.jpg', 'Kot.wav', 'Słońce świeci.jpg', 'Słońce świeci.wav', 'oklaski.wav', 'zle.wav'):
+            shutil.copy(os.path.join(sample, name), library)
+        self.start_screen(LAPTOP_SCREEN)
+        if not self.app_log:
+            self.app_log = open(os.path.join(self.tmp, 'program.log'), 'w')
+        env = self.editor_env()
+        for name, _ in CHILDREN:
+            subprocess.run([self.editor, 'dziecko-dodaj', name], env=env, check=True,
+                           stdout=self.app_log, stderr=subprocess.STDOUT)
+        database = os.path.join(env['XDG_DATA_HOME'], 'zdaniomat', 'dzieci.sqlite')
+        self.write_week(database)
+
+        # "Kto ćwiczy?" as the exercise shows it first.
+        self.app = subprocess.Popen([self.program], cwd=self.library_parent, env=env,
+                                    stdout=self.app_log, stderr=subprocess.STDOUT)
+        log('program started with', len(CHILDREN), 'children, display :%d' % self.display)
+        self.window('^Kto ćwiczy')
+        time.sleep(1.0)
+        self.capture_from_screen('^Kto ćwiczy', 'kto_cwiczy.png')
+        self.key('^Kto ćwiczy', 'Escape')
+        self.app.wait(10)
+        if self.app.returncode != 0:
+            raise Failure('closing "Kto ćwiczy?" ended the program with %d' % self.app.returncode)
+
+        # The editor's children window, through its menu, and the first
+        # child's progress.
+        self.app = subprocess.Popen([self.editor], env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
+        # The menu "Dzieci", the second caption of the menu bar, clicked;
+        # then its one item, in the menu that opens (a window of that
+        # title too).
+        self.window('edytor ćwiczeń')
+        time.sleep(1.0)
+        shot = Image(self.capture_titled('edytor ćwiczeń', None))
+        captions = sorted(shot.blobs(0, 0, shot.width, 24, xgap=14, ygap=3, min_height=5), key=lambda b: b[0])
+        if len(captions) < 2:
+            raise Failure("the editor's menu bar shows %d captions, not 2" % len(captions))
+        menu = captions[1]
+        self.click(self.window('edytor ćwiczeń'), (menu[0] + menu[2]) // 2, (menu[1] + menu[3]) // 2)
+        popup = self.window('^Dzieci$')
+        time.sleep(0.5)
+        self.click(popup, 40, 12)
+        self.gone(popup)
+        children = self.window('^Dzieci$')
+        time.sleep(1.0)
+        self.capture_from_screen('^Dzieci$', 'dzieci.png')
+        # The first child is selected: "Postępy…".
+        self.xdotool('mousemove', '--window', children, 100, 100)
+        time.sleep(0.3)
+        self.key('^Dzieci$', 'alt+p')
+        self.window('^Postępy')
+        time.sleep(1.5)
+        self.capture_from_screen('^Postępy', 'postepy.png')
+
+    def write_week(self, database):
+        """Gives the children their drawings and the first child the
+        exercises of a week ending today, as the exercise records them (times
+        in UTC, ISO 8601 with milliseconds), from a fixed seed."""
+        sentences = sorted(os.path.splitext(name)[0] for name in os.listdir(os.path.join(self.library_parent, 'Zasoby'))
+                           if name.endswith('.jpg'))
+        hard = {'Łódka z białym żaglem płynie po morzu': 3, 'Księżyc i gwiazdy świecą w nocy': 2,
+                'Tata jeździ niebieskim samochodem': 1}
+        draw = random.Random(2041)
+        today = datetime.datetime.now().astimezone().replace(hour=16, minute=30, second=0, microsecond=0)
+        db = sqlite3.connect(database)
+        try:
+            for name, picture in CHILDREN:
+                if picture:
+                    db.execute('UPDATE children SET picture = ? WHERE name = ?', (picture, name))
+            child = db.execute('SELECT id FROM children WHERE name = ?', (CHILDREN[0][0],)).fetchone()[0]
+            # Days ago and the sessions of that day (a second one after
+            # a long pause on two days).
+            for days_ago, sessions in ((6, 1), (5, 2), (3, 1), (2, 1), (1, 2), (0, 1)):
+                when = today - datetime.timedelta(days=days_ago, minutes=draw.randint(0, 90))
+                for _ in range(sessions):
+                    for _ in range(draw.randint(5, 10)):
+                        sentence = draw.choice(sentences)
+                        wrong = draw.choice([0, 0, 0, 1]) + draw.randint(0, hard.get(sentence, 0))
+                        skipped = sentence in hard and draw.random() < 0.3
+                        seconds = draw.randint(8, 25) + 6 * wrong + len(sentence) // 3
+                        when += datetime.timedelta(seconds=seconds + draw.randint(3, 12))
+                        db.execute('INSERT INTO exercise_records (uuid, child_id, done_at, sentence, outcome,'
+                                   ' wrong_arrangements, written_hint, spoken_hint, solve_ms, placement)'
+                                   ' VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)',
+                                   (str(uuid.UUID(int=draw.getrandbits(128), version=4)), child,
+                                    when.astimezone(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%S.000Z'),
+                                    sentence, 'pominiete' if skipped else 'rozwiazane', 0 if skipped else wrong,
+                                    int(draw.random() < 0.1), int(draw.random() < 0.2), 1000 * seconds,
+                                    draw.choice(['drag', 'drag', 'tap', 'drag,tap', 'keys'])))
+                    when += datetime.timedelta(hours=2)
+            db.commit()
+        finally:
+            db.close()
 
     def solve(self, main, origin):
         ox, oy = origin
@@ -508,6 +683,8 @@ def main():
                         help='the folder holding "Zasoby" (the working directory of the program)')
     parser.add_argument('--out', default=os.path.join(root, 'docs', 'obrazki'))
     parser.add_argument('--keep', action='store_true', help='keep the working screenshots')
+    parser.add_argument('--children-only', action='store_true',
+                        help="only the children's pictures (kto_cwiczy, dzieci, postepy)")
     args = parser.parse_args()
     for tool in ('Xvfb', 'xdotool', 'import', 'convert', 'xwininfo'):
         if not shutil.which(tool):
@@ -521,7 +698,11 @@ def main():
     session = Session(os.path.abspath(args.program), os.path.abspath(args.editor), os.path.abspath(args.library), os.path.abspath(args.out),
                       args.keep)
     try:
-        session.run()
+        if args.children_only:
+            session.children_tour()
+            log('done')
+        else:
+            session.run()
     except (Failure, subprocess.CalledProcessError) as e:
         print('zrzuty: FAILED:', e, file=sys.stderr)
         session.keep = True

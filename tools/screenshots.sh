@@ -2,8 +2,8 @@
 # Screenshots of the real programs for the user guide, saved in docs/obrazki:
 # the built exercise runs on the bundled library (sample/Zasoby), then the
 # editor on a few of its pictures, each under a private Xvfb screen of
-# 1280 x 1024, driven with xdotool (tools/screenshots.py tells the states it
-# visits).
+# 1280 x 1024, then both with four children on a screen of 1366 x 768,
+# driven with xdotool (tools/screenshots.py tells the states it visits).
 #
 #   tools/screenshots.sh [BUILD_DIR]     (default: build beside this folder)
 #
