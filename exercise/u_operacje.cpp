@@ -39,6 +39,7 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
     wireHandlers();
     followOptions();
     FormCreate();
+    setUpSwitchAccess();
 }
 
 TFOperacje::~TFOperacje()

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QSet>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -26,6 +27,7 @@ class QCloseEvent;
 class QTimer;
 class QKeyEvent;
 class QShowEvent;
+class QTimer;
 
 namespace Ui {
 class TFOperacje;
@@ -74,6 +76,9 @@ public:
     HardPictures &hardPictures() { return m_hardPictures; }
     // Reseeds the random generator (the window seeds it itself when first shown).
     void seedGenerator(std::mt19937::result_type seed) { m_generator.seed(seed); }
+    // What switch access highlights: a word, the next-picture button, or
+    // nothing (u_operacje_switch.cpp).
+    QWidget *switchHighlight() const { return m_switchTarget; }
 
 public slots:
     // ---- what the settings window asks for ----
@@ -85,6 +90,9 @@ public slots:
     void UpdateSkipButton();
     // A new exercise, as the next-picture button starts one.
     void startNextExercise() { BDalejClick(); }
+    // Switch access: the highlight moves on one step, as the switch pace's
+    // timer moves it.
+    void stepSwitchHighlight();
 
 public:
     // ---- the words on the labels ----
@@ -211,6 +219,28 @@ private:
     // The last word of the strip, read left to right, back to its home.
     void takeBackLastWord();
 
+    // ---- switch access (u_operacje_switch.cpp) ----
+    // What the switch does now: place a word outside the strip, take back
+    // words of a wrong arrangement, or start the next exercise.
+    enum class SwitchStage { None, Placing, TakingBack, NextPicture };
+    // Made once, from the constructor: the timer, the frame, the switch's
+    // input taken from the window's controls, the options followed.
+    void setUpSwitchAccess();
+    bool switchAccessOn() const { return m_options.switchAccess() != SwitchAccess::Off; }
+    SwitchStage switchStage() const;
+    QList<QWidget *> switchTargets(SwitchStage stage) const;
+    // The highlight made to fit the exercise as it is now (or taken away
+    // with the option off); the timer runs or stops to match.
+    void updateSwitchHighlight();
+    void moveSwitchHighlight(int step);
+    void showSwitchHighlight(QWidget *target);
+    void updateSwitchTimer();
+    // The switch pressed: does what the highlight offers (`act`), or, the
+    // second of two switches, moves it on.
+    void switchPressed(bool act, WordPlacing way);
+    // Takes the switch's keys and mouse presses before the controls do.
+    bool filterForSwitch(QObject *watched, QEvent *event);
+
     // ---- dragging and the answer ----
     // Where each of the twenty labels lies, for the round.
     QList<PlacedLabel> placedLabels() const;
@@ -275,6 +305,14 @@ private:
     bool m_tapped = false;     // the release about to come ends a tap
     QSet<const TEtykieta *> m_goingHome;  // words moving back home
     QTimer *m_modelTimer = nullptr;       // the sentence's recording after the reward
+
+    // Switch access.
+    QTimer *m_switchTimer = nullptr;    // the pace of the highlight
+    QWidget *m_switchFrame = nullptr;   // drawn around what is highlighted
+    QPointer<QWidget> m_switchTarget;   // what the highlight is on
+    SwitchStage m_switchStage = SwitchStage::None;
+    qsizetype m_switchIndex = 0;        // ... its place among the targets
+    bool m_switchPaused = false;        // a modal window is open over this one
 };
 
 }  // namespace zd

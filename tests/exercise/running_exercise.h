@@ -94,6 +94,17 @@ public:
 
     QWindow *window() const { return w->windowHandle(); }
 
+    // The focus resting on the window, as after the start of an exercise.
+    bool focusOnTheWindow() const
+    {
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return false;
+        QWidget *face = control(w, "centralwidget");
+        face->setFocus();
+        return QTest::qWaitFor([face] { return face->hasFocus(); });
+    }
+
     // A point of the label, in window coordinates, where the pointer is on
     // this label and not on another one lying over it.
     QPoint grabPoint(TEtykieta *label) const

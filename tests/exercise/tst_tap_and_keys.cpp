@@ -58,15 +58,7 @@ class TestDotyk : public QObject {
     }
 
     // The focus resting on the window, as after the start of an exercise.
-    static bool focusOnTheWindow(Exercise &e)
-    {
-        e.w->activateWindow();
-        if (!QTest::qWaitForWindowActive(e.w))
-            return false;
-        QWidget *face = control(e.w, "centralwidget");
-        face->setFocus();
-        return QTest::qWaitFor([face] { return face->hasFocus(); });
-    }
+    static bool focusOnTheWindow(Exercise &e) { return e.focusOnTheWindow(); }
 
 private slots:
     void init() { fake->clear(); }
