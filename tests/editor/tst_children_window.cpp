@@ -601,7 +601,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         auto *menu = editor.findChild<QMenu *>(QStringLiteral("MDzieci"));
         QVERIFY(menu);
-        QCOMPARE(menu->title(), QStringLiteral("&Dzieci"));
+        // Alt+D is "Dodaj zdjęcia…": the menu has a letter of its own.
+        QCOMPARE(menu->title(), QStringLiteral("Dzie&ci"));
         auto *action = editor.findChild<QAction *>(QStringLiteral("ADzieci"));
         QVERIFY(menu->actions().contains(action));
         QCOMPARE(action->text(), QStringLiteral("&Zarządzaj dziećmi…"));
