@@ -426,6 +426,30 @@ private slots:
         QTest::newRow("the wrong-order sound, any case") << "ZLE" << "Tak nazywa się dźwięk biblioteki" << QStringList{};
     }
 
+    // Return in a field of the dialog accepts it, as before the section of
+    // extra words and orders, whose buttons never take the Return.
+    void returnAcceptsTheSentence_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("the sentence") << QStringLiteral("EZdanie");
+        QTest::newRow("the extra words") << QStringLiteral("EDodatkowe");
+    }
+
+    void returnAcceptsTheSentence()
+    {
+        QFETCH(QString, field);
+        SentenceDialog dialog(QImage(), QStringLiteral("IMG_1.jpg"), QString(), QStringLiteral("Dodaj"), window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        typeSentence(&dialog, QStringLiteral("Ala ma kota"));
+        auto *edit = dialog.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.sentence(), QStringLiteral("Ala ma kota"));
+    }
+
     void theSentenceFieldSaysWhatTheChildWillSee()
     {
         QFETCH(QString, typed);
