@@ -342,6 +342,25 @@ private slots:
         QTRY_COMPARE(e.w->wordLabel(1)->text(), QStringLiteral("Ala   ma   kota   i   psa.   "));
     }
 
+    // Together with errorless play: a child pressing the switch on every
+    // word highlighted, right or not, still ends the sentence solved, each
+    // wrong word going back, never with the wrong-order sound.
+    void errorlessWithOneSwitchAlwaysEndsSolved()
+    {
+        Exercise e(QStringLiteral("Ala ma kota i psa.jpg"));
+        QVERIFY(e.exposed);
+        QVERIFY(e.focusOnTheWindow());
+        control<QCheckBox>(e.par, "CBBezBledow")->setChecked(true);
+        chooseSwitch(e, SwitchAccess::OneSwitch);
+        for (int i = 0; i < 60 && !e.w->round().solved(); ++i) {
+            press(e, Press::Space);
+            // The wrong word's way home; the highlight is on the next word.
+            QTest::qWait(300);
+        }
+        QVERIFY(e.w->round().solved());
+        QVERIFY(!fake->soundVoice.names().contains(e.wrongSound));
+    }
+
     // The frame shows at each letter size, on a word outside the strip and
     // on the strip's words, also where a later word covers part of one.
     void theFrameShowsAtEveryLetterSize_data()
