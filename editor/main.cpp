@@ -15,23 +15,31 @@
 #include <QSettings>
 #include <QTimer>
 
+namespace {
+
+// Runs a command of the editor's command line: a QCoreApplication, no
+// window, not even a display.
+int runCommand(int &argc, char *argv[], int (*command)(const QStringList &))
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
+    QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
+    return command(QCoreApplication::arguments().mid(1));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     zd::ignoreRelativeXdgPaths();
-    // The children's commands ("zdaniomat-edytor dzieci", ...) run without
-    // a window: not even a display is needed.
-    if (argc > 1 && zd::isChildrenCommand(QString::fromLocal8Bit(argv[1]))) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
-        return zd::runChildrenCommand(QCoreApplication::arguments().mid(1));
-    }
-    // So does setting a picture's data ("zdaniomat-edytor zdanie ...").
-    if (argc > 1 && zd::isPictureCommand(QString::fromLocal8Bit(argv[1]))) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
-        QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
-        return zd::runPictureCommand(QCoreApplication::arguments().mid(1));
+    if (argc > 1) {
+        const QString command = QString::fromLocal8Bit(argv[1]);
+        // The children's commands ("zdaniomat-edytor dzieci", ...).
+        if (zd::isChildrenCommand(command))
+            return runCommand(argc, argv, zd::runChildrenCommand);
+        // Setting a picture's data ("zdaniomat-edytor zdanie ...").
+        if (zd::isPictureCommand(command))
+            return runCommand(argc, argv, zd::runPictureCommand);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
