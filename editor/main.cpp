@@ -6,6 +6,7 @@
 #include "exercise_folder.h"
 #include "picture_cli.h"
 #include "places.h"
+#include "syllables_cli.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ int main(int argc, char *argv[])
         // Setting a picture's data ("zdaniomat-edytor zdanie ...").
         if (zd::isPictureCommand(command))
             return runCommand(argc, argv, zd::runPictureCommand);
+        // A word's syllables ("zdaniomat-edytor sylaby ...").
+        if (zd::isSyllablesCommand(command))
+            return runCommand(argc, argv, zd::runSyllablesCommand);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
