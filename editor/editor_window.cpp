@@ -550,7 +550,7 @@ void EditorWindow::BZmienClick()
     QString problem;
     std::optional<PictureExtras> extras = m_library->extras(fileName, &problem);
     for (;;) {
-        SentenceDialog dialog(preview, fileName, sentence, QStringLiteral("&Zmień"), this);
+        SentenceDialog dialog(preview, fileName, sentence, QStringLiteral("Z&mień"), this);
         dialog.setLongestFileName(m_library->longestFileName());
         if (extras)
             dialog.setExtras(*extras);

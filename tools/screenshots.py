@@ -12,12 +12,15 @@ in the title, and saves
   ustawienia.png    the settings window (default settings)
   o_programie.png   the about window
   rozwiazane.png    a sentence arranged in the right order
+  przelacznik.png   switch access: a word placed by the switch, the
+                    highlight on the next one
 
 and then starts the exercise editor on a library of its own (a few of the
 bundled pictures, one without a recording, one with two spaces in its name)
 with one more photo to add, and saves
 
-  edytor_zdanie.png      the sentence being typed for the new photo
+  edytor_zdanie.png      the sentence typed for the new photo, with two
+                         extra words and another right order added
   edytor.png             the editor with its library, the new photo added
   edytor_nagrywanie.png  the window that records the sentence
 
@@ -70,6 +73,9 @@ BUTTONS = {              # centres of the buttons
 # The settings window's controls (centres, window pixels).
 SETTINGS_MINUS = (347 + 8, 265 + 8)
 SETTINGS_OK = (36 + 55, 437 + 26)
+SETTINGS_NO_REPEAT = (7 + 8, 285 + 8)
+# "Sterowanie przełącznikiem", in the frame "Pomoc w ćwiczeniu" at (8, 506).
+SETTINGS_SWITCH = (8 + 340 + 100, 506 + 42 + 13)
 # The editor's "Nagraj głos…" button (window pixels, at the window's
 # designed size).
 EDITOR_RECORD = (268, 637)
@@ -302,19 +308,22 @@ class Session:
         window is looked up again until it holds still."""
         for _ in range(20):
             wid = self.window(title)
-            found = subprocess.run(['xwininfo', '-id', wid], env=self.env, capture_output=True, text=True)
-            if found.returncode == 0 and 'IsViewable' in found.stdout:
-                info = found.stdout
+            geometry = self.viewable(wid)
+            if not geometry:
+                time.sleep(0.3)
+                continue
+            size, x, y = geometry.replace('-', '+').split('+')[:3]
+            self.shot_no += 1
+            path = os.path.join(self.tmp, '%02d.png' % self.shot_no)
+            subprocess.run(['import', '-window', 'root', '-crop', '%s+%s+%s' % (size, x, y), '+repage', path],
+                           env=self.env, check=True)
+            # Still there, where it was, after the taking: else what was cut
+            # may be the window below.
+            if self.viewable(wid) == geometry:
                 break
             time.sleep(0.3)
         else:
             raise Failure('the window %r does not hold still' % title)
-        geometry = next(line.split()[-1] for line in info.splitlines() if line.strip().startswith('-geometry'))
-        size, x, y = geometry.replace('-', '+').split('+')[:3]
-        self.shot_no += 1
-        path = os.path.join(self.tmp, '%02d.png' % self.shot_no)
-        subprocess.run(['import', '-window', 'root', '-crop', '%s+%s+%s' % (size, x, y), '+repage', path],
-                       env=self.env, check=True)
         dest = os.path.join(self.out_dir, name)
         subprocess.run(['convert', path, '-strip', '-define', 'png:exclude-chunks=date,time', dest], check=True)
         log('saved', dest)
@@ -351,15 +360,41 @@ class Session:
             wid = self.window(title)
             try:
                 self.xdotool('key', '--window', wid, keys)
-                return
+                sent = True
             except Failure as e:
                 if 'BadWindow' not in str(e):
                     raise
+                sent = False
+            # To the window that has the focus xdotool presses the key as
+            # the keyboard does (XTEST) but sends the release to the
+            # window: when the press closed it, the release is lost, the
+            # key stays down and repeats into the window below (in the
+            # editor, Return opened the sentence dialog again and again).
+            # It is let go at once; a release of a key not down does
+            # nothing.
+            subprocess.run(['xdotool', 'keyup', keys], env=self.env, capture_output=True)
             time.sleep(0.3)
-            # The key may have reached the window that closed at it.
-            if self.app.poll() is not None:
+            if sent or self.app.poll() is not None:
+                return
+            # The key closed its window, or Qt replaced the window before
+            # the key came: then it goes to the new one.
+            now = self.window_now(title)
+            if not now or now == wid:
                 return
         raise Failure('the window %r does not hold still for %s' % (title, keys))
+
+    def window_now(self, name):
+        """The visible window of that title as the screen has it now, or None."""
+        found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(self.app.pid), '--name', name],
+                               env=self.env, capture_output=True, text=True).stdout.split()
+        return found[-1] if found else None
+
+    def viewable(self, wid):
+        """The window's geometry (WxH+X+Y) while it is on the screen, else None."""
+        found = subprocess.run(['xwininfo', '-id', wid], env=self.env, capture_output=True, text=True)
+        if found.returncode != 0 or 'IsViewable' not in found.stdout:
+            return None
+        return next(line.split()[-1] for line in found.stdout.splitlines() if line.strip().startswith('-geometry'))
 
     def click(self, wid, x, y):
         self.xdotool('mousemove', '--window', wid, x, y)
@@ -456,9 +491,40 @@ class Session:
 
         # A short sentence, solved.
         self.solve(main, origin)
+        self.switch_tour(main, origin, menu_settings)
         self.editor_tour()
         self.children_tour()
         log('done')
+
+    def switch_tour(self, main, origin, menu_settings):
+        """Two switches, turned on in the settings: the highlight then stays
+        where the switches put it. The solved sentence's arrow is taken by
+        the switch, and in the next exercise the highlighted word placed."""
+        ox, oy = origin
+        self.click(main, *menu_settings)
+        settings = self.window('^Ustawienia$')
+        time.sleep(0.8)
+        # Pictures without end, so that one comes after the solved one
+        # whichever it was.
+        self.click(settings, *SETTINGS_NO_REPEAT)
+        # The list's third item, "dwa przełączniki", by the wheel: no popup
+        # to find.
+        self.xdotool('mousemove', '--window', settings, *SETTINGS_SWITCH)
+        time.sleep(0.2)
+        for _ in range(2):
+            self.xdotool('click', 5)
+            time.sleep(0.2)
+        self.click(settings, *SETTINGS_OK)
+        self.gone(settings)
+        time.sleep(0.5)
+        # Any left click in the window is the switch that acts; the pointer
+        # rests on the picture, away from the words.
+        picture = (ox + 200, oy + 250)
+        self.click(main, *picture)
+        time.sleep(2.0)
+        self.click(main, *picture)
+        time.sleep(1.0)
+        self.capture(main, 'przelacznik.png')
 
     def editor_tour(self):
         self.app.terminate()
@@ -488,13 +554,7 @@ class Session:
         self.app = subprocess.Popen([self.editor, photo], env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
         log('editor started on', library)
 
-        dialog = self.window('^Zdanie do zdjęcia$')
-        time.sleep(0.8)
-        self.xdotool('type', '--window', dialog, '--delay', '40', 'Jabłko jest czerwone i słodkie')
-        time.sleep(0.5)
-        self.capture(dialog, 'edytor_zdanie.png')
-        self.key('^Zdanie do zdjęcia$', 'Return')
-        self.gone(dialog)
+        self.sentence_dialog('^Zdanie do zdjęcia$')
 
         self.window('edytor ćwiczeń')
         time.sleep(1.0)
@@ -508,6 +568,46 @@ class Session:
         self.window('^Nagranie zdania')
         time.sleep(1.5)
         self.capture_from_screen('^Nagranie zdania', 'edytor_nagrywanie.png')
+
+    def type_text(self, title, text):
+        """Text typed into the window of that title, looked up again first."""
+        self.xdotool('type', '--window', self.window(title), '--delay', '40', text)
+        time.sleep(0.3)
+
+    def sentence_dialog(self, title):
+        """The sentence typed, two extra words and another right order
+        ("Jabłko jest słodkie i czerwone") built from the word chips with
+        the keys, as a user without a mouse would; then accepted.
+
+        Every key goes by the focus the dialog's tab order gives, and the
+        last ones bring the focus back to the sentence field (Alt+Z): a
+        Return there accepts the dialog, while in the chips or on their
+        buttons it would not."""
+        self.window(title)
+        time.sleep(0.8)
+        self.type_text(title, 'Jabłko jest czerwone i słodkie')
+        self.key(title, 'Tab')          # the extra words
+        self.type_text(title, 'zielone gorzkie')
+        self.key(title, 'Tab')          # the chips, the first one current
+        self.key(title, 'End')          # "słodkie"
+        self.key(title, 'Tab')          # ◀, twice
+        self.key(title, 'space')
+        self.key(title, 'space')
+        self.key(title, 'shift+Tab')    # the chips again: "czerwone" next
+        self.key(title, 'Right')
+        self.key(title, 'Tab')          # ▶, past ◀
+        self.key(title, 'Tab')
+        self.key(title, 'space')
+        self.key(title, 'alt+a')        # "Dodaj szyk"
+        self.key(title, 'alt+z')        # back in the sentence field,
+        self.key(title, 'End')          # its text not selected
+        time.sleep(0.6)
+        # Cut from the screen: the dialog over the editor, taken by
+        # itself, may come out black while it is being drawn.
+        self.capture_from_screen(title, 'edytor_zdanie.png')
+        dialog = self.window(title)
+        self.key(title, 'Return')
+        self.gone(dialog)
 
     def editor_env(self):
         """The environment of the editor's tour: a home of its own."""

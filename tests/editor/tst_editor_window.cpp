@@ -508,6 +508,62 @@ private slots:
         QCOMPARE(desk->messages.size(), 1);
     }
 
+    // Every Alt letter of the sentence dialog, as the window opens it to
+    // add a photo (with "Pomiń to zdjęcie") and to change a sentence, leads
+    // to one control only.
+    void theSentenceDialogsLettersAreEachTheirOwn()
+    {
+        const auto letters = [](SentenceDialog *dialog) {
+            QStringList taken;
+            QStringList texts;
+            for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+                texts << button->text();
+            for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->buddy())
+                    texts << label->text();
+            }
+            for (const QString &text : std::as_const(texts)) {
+                const QString plain = QString(text).replace(QStringLiteral("&&"), QString());
+                const qsizetype at = plain.indexOf(u'&');
+                if (at >= 0 && at + 1 < plain.size())
+                    taken << plain.mid(at + 1, 1).toLower() + QStringLiteral(" (") + text + u')';
+            }
+            return taken;
+        };
+        const auto checkOnce = [](const QStringList &taken) {
+            QVERIFY(taken.size() >= 6);
+            QStringList seen;
+            for (const QString &entry : taken) {
+                for (const QString &other : std::as_const(seen))
+                    QVERIFY2(other.at(0) != entry.at(0), qPrintable(other + QStringLiteral(" and ") + entry));
+                seen << entry;
+            }
+        };
+        const QStringList photos{photo(QStringLiteral("IMG_7.jpg"), QSize(80, 60)),
+                                 photo(QStringLiteral("IMG_8.jpg"), QSize(80, 60))};
+        QStringList adding;
+        whenSentenceDialogShows([&](SentenceDialog *dialog) {
+            QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("BPomin")));
+            adding = letters(dialog);
+            dialog->reject();
+        });
+        window->addPhotos(photos);
+        QTRY_VERIFY(!adding.isEmpty());
+        checkOnce(adding);
+
+        writeFile(library + QStringLiteral("/Kot.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        window->library().refresh();
+        window->selectPicture(QStringLiteral("Kot.jpg"));
+        QStringList changing;
+        whenSentenceDialogShows([&](SentenceDialog *dialog) {
+            changing = letters(dialog);
+            dialog->reject();
+        });
+        click("BZmien");
+        QTRY_VERIFY(!changing.isEmpty());
+        checkOnce(changing);
+    }
+
     void renamingTakesTheRecordingAlong()
     {
         const QByteArray jpeg = jpegBytes(markedPicture(QSize(80, 60)));
