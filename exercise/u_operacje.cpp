@@ -44,6 +44,10 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
 
 TFOperacje::~TFOperacje()
 {
+    // The switch's event filter goes first: the controls taken down after
+    // this body would report to a window that is no longer one.
+    delete m_switchTap;
+    m_switchTap = nullptr;
     // The words may report the pointer leaving them while the window is
     // taken down; nothing of the window is there to answer.
     for (TEtykieta *label : m_labels)

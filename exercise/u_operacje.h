@@ -308,6 +308,7 @@ private:
 
     // Switch access.
     QTimer *m_switchTimer = nullptr;    // the pace of the highlight
+    QObject *m_switchTap = nullptr;     // the event filter that takes the switch's input
     QWidget *m_switchFrame = nullptr;   // drawn around what is highlighted
     QPointer<QWidget> m_switchTarget;   // what the highlight is on
     SwitchStage m_switchStage = SwitchStage::None;

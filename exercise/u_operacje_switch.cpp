@@ -115,6 +115,7 @@ void TFOperacje::setUpSwitchAccess()
 
     auto *tap = new EventTap([this](QObject *watched, QEvent *event) { return filterForSwitch(watched, event); },
                              this);
+    m_switchTap = tap;
     installEventFilter(tap);
     ui->centralwidget->installEventFilter(tap);
     for (QWidget *control : ui->centralwidget->findChildren<QWidget *>())
