@@ -243,15 +243,12 @@ std::optional<QList<Child>> ChildStore::children()
     m_offline = false;
     if (!connected()) {
         // A school's server out of reach: the children as last read from it.
-        if (!isSchool() || !m_queue)
+        std::optional<QList<Child>> remembered = rememberedCopy<QList<Child>>(
+            [](RecordQueue &queue, QString *error) { return queue.rememberedChildren(error); });
+        if (!remembered || remembered->isEmpty()) {
+            m_offline = false;
             return std::nullopt;
-        const QString reason = m_error;
-        QString error;
-        std::optional<QList<Child>> remembered = m_queue->rememberedChildren(&error);
-        m_error = reason;
-        if (!remembered || remembered->isEmpty())
-            return std::nullopt;
-        m_offline = true;
+        }
         sortByPolishName(*remembered);
         return remembered;
     }
@@ -338,15 +335,8 @@ std::optional<QHash<QString, QString>> ChildStore::settings(qint64 childId)
     m_error.clear();
     m_offline = false;
     if (!connected()) {
-        if (!isSchool() || !m_queue)
-            return std::nullopt;
-        const QString reason = m_error;
-        QString error;
-        std::optional<QHash<QString, QString>> remembered = m_queue->rememberedSettings(childId, &error);
-        m_error = reason;
-        if (remembered)
-            m_offline = true;
-        return remembered;
+        return rememberedCopy<QHash<QString, QString>>(
+            [childId](RecordQueue &queue, QString *error) { return queue.rememberedSettings(childId, error); });
     }
     QSqlQuery query(m_db);
     query.setForwardOnly(true);

@@ -95,6 +95,19 @@ public:
     int queuedRecords();
 
 private:
+    // With a school's server out of reach: what `read` finds in the copy
+    // remembered in the queue file (offline() then true), errorString()
+    // keeping the reason the server could not be reached.
+    template <typename T, typename Read>
+    std::optional<T> rememberedCopy(Read read)
+    {
+        if (!isSchool() || !m_queue)
+            return std::nullopt;
+        QString ignored;
+        std::optional<T> copy = read(*m_queue, &ignored);
+        m_offline = copy.has_value();
+        return copy;
+    }
     bool connected();
     bool fail(const QString &reason);
     bool failQuery(const class QSqlQuery &query);
