@@ -151,7 +151,7 @@ int setOptions(const QStringList &arguments)
         if (!checkOptionSetting(key, value, &error))
             return refuse(error);
         const OptionKey *option = findOptionKey(key);
-        settings.insert(key, optionValueText(*option, *parseOptionValue(*option, value)));
+        settings.insert(option->name, optionValueText(*option, *parseOptionValue(*option, value)));
     }
     const std::unique_ptr<ChildStore> store = openStore();
     if (!store)

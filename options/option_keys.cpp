@@ -51,6 +51,15 @@ QList<OptionKey> makeKeys()
     threshold.maximum = 18;
     threshold.get = [](const OptionValues &values) { return values.skipThreshold; };
     threshold.set = [](OptionValues &values, int value) { values.skipThreshold = value; };
+    OptionKey typeface = choice("kroj", "Czcionka", &OptionValues::typeface,
+                                {QStringLiteral("domyslna"), QStringLiteral("arial"), QStringLiteral("arial-black"),
+                                 QStringLiteral("century-gothic"), QStringLiteral("verdana"),
+                                 QStringLiteral("andika"), QStringLiteral("opendyslexic")},
+                                {QStringLiteral("domyślna"), QStringLiteral("Arial"), QStringLiteral("Arial Black"),
+                                 QStringLiteral("Century Gothic"), QStringLiteral("Verdana"),
+                                 QStringLiteral("Andika"), QStringLiteral("OpenDyslexic")});
+    // Settings saved before the key had its present name.
+    typeface.formerNames = {QStringLiteral("czcionka")};
     keys << threshold
          << yesNo("bez-powtorzen", "Nie powtarzaj obrazków", &OptionValues::noRepeat)
          << yesNo("dociaganie", "Dociągaj wyrazy do linii poziomej", &OptionValues::snapToLine)
@@ -63,11 +72,7 @@ QList<OptionKey> makeKeys()
          << choice("nagroda", "Nagroda", &OptionValues::reward,
                    {QStringLiteral("okrzyk"), QStringLiteral("oklaski"), QStringLiteral("brak")},
                    {QStringLiteral("okrzyk tryumfu"), QStringLiteral("oklaski"), QStringLiteral("bez nagrody")})
-         << choice("czcionka", "Czcionka", &OptionValues::typeface,
-                   {QStringLiteral("domyslna"), QStringLiteral("arial"), QStringLiteral("arial-black"),
-                    QStringLiteral("century-gothic"), QStringLiteral("verdana")},
-                   {QStringLiteral("domyślna"), QStringLiteral("Arial"), QStringLiteral("Arial Black"),
-                    QStringLiteral("Century Gothic"), QStringLiteral("Verdana")})
+         << typeface
          << choice("wielkosc-liter", "Wielkość liter", &OptionValues::letterSize,
                    {QStringLiteral("male"), QStringLiteral("srednie"), QStringLiteral("duze")},
                    {QStringLiteral("małe"), QStringLiteral("średnie"), QStringLiteral("duże")})
@@ -86,7 +91,10 @@ QList<OptionKey> makeKeys()
     pace.scale = 10;
     pace.get = [](const OptionValues &values) { return values.switchTenths; };
     pace.set = [](OptionValues &values, int value) { values.switchTenths = value; };
-    keys << pace;
+    keys << pace
+         << yesNo("podswietlanie", "Podświetlaj czytane słowa", &OptionValues::readAlong)
+         << yesNo("wielkie-litery", "Wielkie litery", &OptionValues::capitals)
+         << yesNo("sylaby", "Sylaby", &OptionValues::syllables);
     return keys;
 }
 
@@ -101,7 +109,7 @@ const QList<OptionKey> &optionKeys()
 const OptionKey *findOptionKey(const QString &name)
 {
     for (const OptionKey &key : optionKeys()) {
-        if (key.name == name)
+        if (key.name == name || key.formerNames.contains(name))
             return &key;
     }
     return nullptr;
@@ -200,15 +208,23 @@ OptionValues applyOptionSettings(const OptionValues &base, const QHash<QString, 
                                  QStringList *errors)
 {
     OptionValues values = base;
-    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+    // A key's former name first, so that its present name, written later,
+    // has the last word when both are stored.
+    QList<QString> names = settings.keys();
+    std::stable_partition(names.begin(), names.end(), [](const QString &name) {
+        const OptionKey *key = findOptionKey(name);
+        return key && key->name != name;
+    });
+    for (const QString &name : names) {
+        const QString &text = settings.value(name);
         QString error;
-        if (!checkOptionSetting(it.key(), it.value(), &error)) {
+        if (!checkOptionSetting(name, text, &error)) {
             if (errors)
                 errors->append(error);
             continue;
         }
-        const OptionKey *key = findOptionKey(it.key());
-        key->set(values, *parseOptionValue(*key, it.value()));
+        const OptionKey *key = findOptionKey(name);
+        key->set(values, *parseOptionValue(*key, text));
     }
     return values;
 }

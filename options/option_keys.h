@@ -21,6 +21,8 @@ enum class OptionKind { YesNo, Number, Choice };
 struct OptionKey
 {
     QString name;          // "bez-powtorzen"
+    // Names the key had before; read as this key, never written.
+    QStringList formerNames;
     OptionKind kind = OptionKind::YesNo;
     QString label;         // the option as the settings window names it (Polish)
     int minimum = 0;       // Number: the smallest value allowed
@@ -38,7 +40,7 @@ struct OptionKey
 
 // Every key, in the order of the settings window.
 const QList<OptionKey> &optionKeys();
-// The key of that name; nullptr when there is none.
+// The key of that name, or of that former name; nullptr when there is none.
 const OptionKey *findOptionKey(const QString &name);
 
 // The value's integer (see OptionKey::get); empty when the text is not one

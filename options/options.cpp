@@ -116,6 +116,30 @@ void Options::setSwitchTenths(int tenths)
     emit switchTenthsChanged(tenths);
 }
 
+void Options::setReadAlong(bool on)
+{
+    if (m_values.readAlong == on)
+        return;
+    m_values.readAlong = on;
+    emit readAlongChanged(on);
+}
+
+void Options::setCapitals(bool on)
+{
+    if (m_values.capitals == on)
+        return;
+    m_values.capitals = on;
+    emit capitalsChanged(on);
+}
+
+void Options::setSyllables(bool on)
+{
+    if (m_values.syllables == on)
+        return;
+    m_values.syllables = on;
+    emit syllablesChanged(on);
+}
+
 void Options::setSnapToLine(bool on)
 {
     if (m_values.snapToLine == on)

@@ -21,7 +21,9 @@ enum class LetterSize { Small, Medium, Big };
 Q_ENUM_NS(LetterSize)
 
 // The words' typeface ("Czcionka"); Default is the desktop's own font.
-enum class Typeface { Default, Arial, ArialBlack, CenturyGothic, Verdana };
+// Andika and OpenDyslexic are made for children learning to read and for
+// readers with dyslexia.
+enum class Typeface { Default, Arial, ArialBlack, CenturyGothic, Verdana, Andika, OpenDyslexic };
 Q_ENUM_NS(Typeface)
 
 // The colour of a word while the pointer is over it.
@@ -71,6 +73,15 @@ struct OptionValues {
     // How long each word stays highlighted, in tenths of a second (5 ... 50).
     int switchTenths = 20;
 
+    // Reading along, all off by default.
+    // Each word lit while it is heard, and a placed word heard on its own
+    // when tapped ("Podświetlaj czytane słowa").
+    bool readAlong = false;
+    // The words shown in capital letters ("Wielkie litery").
+    bool capitals = false;
+    // Each word's syllables in two alternating colours ("Sylaby").
+    bool syllables = false;
+
     bool operator==(const OptionValues &) const = default;
 };
 
@@ -91,6 +102,9 @@ class Options : public QObject {
     Q_PROPERTY(bool noGiveaways READ noGiveaways WRITE setNoGiveaways NOTIFY noGiveawaysChanged)
     Q_PROPERTY(zd::SwitchAccess switchAccess READ switchAccess WRITE setSwitchAccess NOTIFY switchAccessChanged)
     Q_PROPERTY(int switchTenths READ switchTenths WRITE setSwitchTenths NOTIFY switchTenthsChanged)
+    Q_PROPERTY(bool readAlong READ readAlong WRITE setReadAlong NOTIFY readAlongChanged)
+    Q_PROPERTY(bool capitals READ capitals WRITE setCapitals NOTIFY capitalsChanged)
+    Q_PROPERTY(bool syllables READ syllables WRITE setSyllables NOTIFY syllablesChanged)
     Q_PROPERTY(zd::HoverColour hoverColour READ hoverColour WRITE setHoverColour NOTIFY hoverColourChanged)
     Q_PROPERTY(zd::Reward reward READ reward WRITE setReward NOTIFY rewardChanged)
     Q_PROPERTY(zd::LetterSize letterSize READ letterSize WRITE setLetterSize NOTIFY letterSizeChanged)
@@ -122,6 +136,9 @@ public:
     bool noGiveaways() const { return m_values.noGiveaways; }
     SwitchAccess switchAccess() const { return m_values.switchAccess; }
     int switchTenths() const { return m_values.switchTenths; }
+    bool readAlong() const { return m_values.readAlong; }
+    bool capitals() const { return m_values.capitals; }
+    bool syllables() const { return m_values.syllables; }
     // The colour committed with OK (choosing one in the window is not enough).
     HoverColour hoverColour() const { return m_values.hoverColour; }
     Reward reward() const { return m_values.reward; }
@@ -151,6 +168,9 @@ public slots:
     void setNoGiveaways(bool on);
     void setSwitchAccess(zd::SwitchAccess access);
     void setSwitchTenths(int tenths);
+    void setReadAlong(bool on);
+    void setCapitals(bool on);
+    void setSyllables(bool on);
     void setHoverColour(zd::HoverColour colour);
     void setReward(zd::Reward reward);
     void setLetterSize(zd::LetterSize size);
@@ -175,6 +195,9 @@ signals:
     void noGiveawaysChanged(bool on);
     void switchAccessChanged(zd::SwitchAccess access);
     void switchTenthsChanged(int tenths);
+    void readAlongChanged(bool on);
+    void capitalsChanged(bool on);
+    void syllablesChanged(bool on);
     void hoverColourChanged(zd::HoverColour colour);
     void rewardChanged(zd::Reward reward);
     void letterSizeChanged(zd::LetterSize size);

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cstdlib>
+
 namespace zd {
 
 namespace {
@@ -18,6 +20,9 @@ const QString FormatKey = QStringLiteral("format");
 const QString VersionKey = QStringLiteral("version");
 const QString ExtraWordsKey = QStringLiteral("extraWords");
 const QString OtherOrdersKey = QStringLiteral("otherOrders");
+const QString WordTimingsKey = QStringLiteral("wordTimings");
+const QString RecordingMsKey = QStringLiteral("recordingMs");
+const QString WordsKey = QStringLiteral("words");
 
 // A data file is small: anything bigger is not one.
 constexpr qint64 MaxExtrasBytes = 256 * 1024;
@@ -42,6 +47,27 @@ QString caseless(const QString &word)
     if (word.isEmpty())
         return word;
     return word.left(1).toLower() + word.mid(1);
+}
+
+bool isWholeNumber(const QJsonValue &value)
+{
+    return value.isDouble() && value.toDouble() == double(value.toInt());
+}
+
+std::optional<WordTimings> wordTimings(const QJsonValue &value)
+{
+    const QJsonObject object = value.toObject();
+    if (!value.isObject() || !isWholeNumber(object.value(RecordingMsKey)) || !object.value(WordsKey).isArray())
+        return std::nullopt;
+    WordTimings timings;
+    timings.recordingMs = object.value(RecordingMsKey).toInt();
+    for (const QJsonValue &word : object.value(WordsKey).toArray()) {
+        const QJsonArray span = word.toArray();
+        if (!word.isArray() || span.size() != 2 || !isWholeNumber(span[0]) || !isWholeNumber(span[1]))
+            return std::nullopt;
+        timings.words << WordSpan{span[0].toInt(), span[1].toInt()};
+    }
+    return timings;
 }
 
 } // namespace
@@ -110,7 +136,14 @@ std::optional<PictureExtras> parsePictureExtras(const QByteArray &bytes, QString
             extras.otherOrders << *words;
         }
     }
-    for (const QString &known : {FormatKey, VersionKey, ExtraWordsKey, OtherOrdersKey})
+    if (object.contains(WordTimingsKey)) {
+        extras.wordTimings = wordTimings(object.value(WordTimingsKey));
+        if (!extras.wordTimings) {
+            *error = QStringLiteral("Czasy wyrazów w pliku danych obrazka nie mają poprawnej postaci.");
+            return std::nullopt;
+        }
+    }
+    for (const QString &known : {FormatKey, VersionKey, ExtraWordsKey, OtherOrdersKey, WordTimingsKey})
         object.remove(known);
     extras.unknown = object;
     return extras;
@@ -128,6 +161,13 @@ QByteArray serializePictureExtras(const PictureExtras &extras)
         for (const QStringList &order : extras.otherOrders)
             orders.append(QJsonArray::fromStringList(order));
         object.insert(OtherOrdersKey, orders);
+    }
+    if (extras.wordTimings) {
+        QJsonArray words;
+        for (const WordSpan &span : extras.wordTimings->words)
+            words.append(QJsonArray{span.startMs, span.endMs});
+        object.insert(WordTimingsKey,
+                      QJsonObject{{RecordingMsKey, extras.wordTimings->recordingMs}, {WordsKey, words}});
     }
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
@@ -196,7 +236,43 @@ bool checkPictureExtras(const QString &pictureFileName, const PictureExtras &ext
         }
         seen << *positions;
     }
+    if (extras.wordTimings && !checkWordTimings(*extras.wordTimings, words.size(), error))
+        return false;
     return true;
+}
+
+bool checkWordTimings(const WordTimings &timings, qsizetype wordCount, QString *error)
+{
+    if (timings.words.size() != wordCount) {
+        *error = QStringLiteral("Czasy podano dla %1 wyrazów, a zdanie ma ich %2.")
+                     .arg(timings.words.size())
+                     .arg(wordCount);
+        return false;
+    }
+    if (timings.recordingMs <= 0) {
+        *error = QStringLiteral("Czasy wyrazów nie podają długości nagrania.");
+        return false;
+    }
+    int previousEnd = 0;
+    for (qsizetype i = 0; i < timings.words.size(); ++i) {
+        const WordSpan &span = timings.words[i];
+        if (span.startMs < previousEnd || span.endMs <= span.startMs || span.endMs > timings.recordingMs) {
+            *error = QStringLiteral("Czas %1. wyrazu (%2–%3 ms) nie pasuje do pozostałych ani do nagrania.")
+                         .arg(i + 1)
+                         .arg(span.startMs)
+                         .arg(span.endMs);
+            return false;
+        }
+        previousEnd = span.endMs;
+    }
+    return true;
+}
+
+std::optional<WordTimings> timingsForRecording(const PictureExtras &extras, int recordingMs)
+{
+    if (!extras.wordTimings || std::abs(extras.wordTimings->recordingMs - recordingMs) > WordTimingsLengthSlackMs)
+        return std::nullopt;
+    return extras.wordTimings;
 }
 
 std::optional<PictureExtras> readPictureExtras(const QString &path, QString *error)

@@ -8,7 +8,8 @@
 //     "format": "zdaniomat-obrazek",
 //     "version": 1,
 //     "extraWords": ["pies", "biega"],
-//     "otherOrders": [["kota", "ma", "Ala"]]
+//     "otherOrders": [["kota", "ma", "Ala"]],
+//     "wordTimings": {"recordingMs": 1830, "words": [[0, 310], [420, 700], [810, 1830]]}
 //   }
 //
 // Keys a reader does not know are kept when the file is written again, so
@@ -26,6 +27,29 @@ namespace zd {
 
 inline constexpr int PictureExtrasVersion = 1;
 
+// Where each word of the sentence is heard in the picture's recording.
+struct WordSpan
+{
+    int startMs = 0;
+    int endMs = 0;
+    friend bool operator==(const WordSpan &, const WordSpan &) = default;
+};
+
+struct WordTimings
+{
+    // The length of the recording the timings were set for: a recording of
+    // another length (replaced since) has none.
+    int recordingMs = 0;
+    // One span per word of the sentence, in the sentence's order, each
+    // starting where the one before ended or later.
+    QList<WordSpan> words;
+    friend bool operator==(const WordTimings &, const WordTimings &) = default;
+};
+
+// How far a recording's length may be from the one its timings name and
+// still be that recording (decoders round a length differently).
+inline constexpr int WordTimingsLengthSlackMs = 20;
+
 struct PictureExtras
 {
     // Words that are not in the sentence, dealt among its words.
@@ -35,8 +59,13 @@ struct PictureExtras
     QList<QStringList> otherOrders;
     // What this program does not know of the file, kept as it was.
     QJsonObject unknown;
+    // The words' places in the recording, when known.
+    std::optional<WordTimings> wordTimings;
 
-    bool isEmpty() const { return extraWords.isEmpty() && otherOrders.isEmpty() && unknown.isEmpty(); }
+    bool isEmpty() const
+    {
+        return extraWords.isEmpty() && otherOrders.isEmpty() && !wordTimings && unknown.isEmpty();
+    }
     friend bool operator==(const PictureExtras &, const PictureExtras &) = default;
 };
 
@@ -59,8 +88,19 @@ QByteArray serializePictureExtras(const PictureExtras &extras);
 // dropped and another word's taken, as a sentence moves its start), no
 // order twice nor the sentence's own, extra words are single words
 // without spaces, and the sentence's words and the extra words together
-// fit the 20 word labels. False with a Polish reason.
+// fit the 20 word labels, and the word timings, if any, have a span for
+// each word of the sentence, in order, within the recording (see
+// checkWordTimings). False with a Polish reason.
 bool checkPictureExtras(const QString &pictureFileName, const PictureExtras &extras, QString *error);
+
+// Whether timings fit a sentence of `wordCount` words: a span per word,
+// none before the one before it ends, none ending before it starts, all
+// within a recording of a positive length. False with a Polish reason.
+bool checkWordTimings(const WordTimings &timings, qsizetype wordCount, QString *error);
+
+// The timings when they belong to a recording of that length (within
+// WordTimingsLengthSlackMs); nothing otherwise.
+std::optional<WordTimings> timingsForRecording(const PictureExtras &extras, int recordingMs);
 
 // An order as positions of the sentence's words (0 ... n - 1), matching
 // each word of `order` to the sentence's words as checkPictureExtras()

@@ -182,7 +182,9 @@ void ChildrenCliTest::setOptions_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("letter size") << "wielkosc-liter=duze" << true << "wielkosc-liter" << "duze" << "";
-    QTest::newRow("typeface") << "czcionka=verdana" << true << "czcionka" << "verdana" << "";
+    QTest::newRow("typeface") << "kroj=verdana" << true << "kroj" << "verdana" << "";
+    QTest::newRow("typeface under its former name") << "czcionka=andika" << true << "kroj" << "andika" << "";
+    QTest::newRow("reading along") << "podswietlanie=tak" << true << "podswietlanie" << "tak" << "";
     QTest::newRow("hover colour") << "kolor-wyrazu=zielony" << true << "kolor-wyrazu" << "zielony" << "";
     QTest::newRow("reward") << "nagroda=brak" << true << "nagroda" << "brak" << "";
     QTest::newRow("no repeat") << "bez-powtorzen=nie" << true << "bez-powtorzen" << "nie" << "";
@@ -202,7 +204,7 @@ void ChildrenCliTest::setOptions_data()
     QTest::newRow("threshold not a number") << "prog-pominiecia=sześć" << false << "" << ""
                                             << "liczba od 1 do 18";
     QTest::newRow("unknown size") << "wielkosc-liter=ogromne" << false << "" << "" << "male, srednie lub duze";
-    QTest::newRow("empty value") << "czcionka=" << false << "" << "" << "nie przyjmuje wartości „”";
+    QTest::newRow("empty value") << "kroj=" << false << "" << "" << "nie przyjmuje wartości „”";
     QTest::newRow("no value") << "bez-powtorzen" << false << "" << "" << "„bez-powtorzen” nie jest parą";
     QTest::newRow("no key") << "=tak" << false << "" << "" << "„=tak” nie jest parą";
 }

@@ -135,7 +135,10 @@ void OptionKeysTest::everyOptionHasAKey()
     QVERIFY(changed.noGiveaways != defaults.noGiveaways);
     QVERIFY(changed.switchAccess != defaults.switchAccess);
     QVERIFY(changed.switchTenths != defaults.switchTenths);
-    QCOMPARE(optionKeys().size(), 19);
+    QVERIFY(changed.readAlong != defaults.readAlong);
+    QVERIFY(changed.capitals != defaults.capitals);
+    QVERIFY(changed.syllables != defaults.syllables);
+    QCOMPARE(optionKeys().size(), 22);
 }
 
 void OptionKeysTest::childSettingsOverDefaults()
@@ -153,9 +156,12 @@ void OptionKeysTest::childSettingsOverDefaults()
         {QStringLiteral("sygnal-dociagniecia"), QStringLiteral("nie")},
         {QStringLiteral("kolor-wyrazu"), QStringLiteral("kasztanowy")},
         {QStringLiteral("nagroda"), QStringLiteral("oklaski")},
-        {QStringLiteral("czcionka"), QStringLiteral("century-gothic")},
+        {QStringLiteral("kroj"), QStringLiteral("century-gothic")},
         {QStringLiteral("wielkosc-liter"), QStringLiteral("duze")},
         {QStringLiteral("powtarzaj-trudne"), QStringLiteral("tak")},
+        {QStringLiteral("podswietlanie"), QStringLiteral("tak")},
+        {QStringLiteral("wielkie-litery"), QStringLiteral("tak")},
+        {QStringLiteral("sylaby"), QStringLiteral("tak")},
     };
     OptionValues expected;
     expected.muteSentences = true;
@@ -172,6 +178,9 @@ void OptionKeysTest::childSettingsOverDefaults()
     expected.typeface = Typeface::CenturyGothic;
     expected.letterSize = LetterSize::Big;
     expected.repeatHard = true;
+    expected.readAlong = true;
+    expected.capitals = true;
+    expected.syllables = true;
     QStringList errors;
     QVERIFY(applyOptionSettings(Options::defaults(), child, &errors) == expected);
     QVERIFY(errors.isEmpty());
@@ -189,6 +198,16 @@ void OptionKeysTest::childSettingsOverDefaults()
                                  {QStringLiteral("nagroda"), QStringLiteral("brak")}})
             == some);
     QVERIFY(applyOptionSettings(Options::defaults(), {}) == Options::defaults());
+
+    // The typeface saved under the key's former name is still read; where
+    // both names are stored, the present one has the last word.
+    QCOMPARE(applyOptionSettings(Options::defaults(), {{QStringLiteral("czcionka"), QStringLiteral("verdana")}})
+                 .typeface,
+             Typeface::Verdana);
+    QCOMPARE(applyOptionSettings(Options::defaults(), {{QStringLiteral("czcionka"), QStringLiteral("verdana")},
+                                                       {QStringLiteral("kroj"), QStringLiteral("andika")}})
+                 .typeface,
+             Typeface::Andika);
 }
 
 void OptionKeysTest::checkSetting_data()
@@ -225,8 +244,13 @@ void OptionKeysTest::checkSetting_data()
     QTest::newRow("word") << "wielkosc-liter" << "srednie" << true << "";
     QTest::newRow("word with diacritics") << "wielkosc-liter" << "średnie" << false << "male, srednie lub duze";
     QTest::newRow("unknown word") << "nagroda" << "fanfary" << false << "okrzyk, oklaski lub brak";
-    QTest::newRow("typeface") << "czcionka" << "arial-black" << true << "";
-    QTest::newRow("typeface as the window names it") << "czcionka" << "Arial Black" << false << "verdana";
+    QTest::newRow("typeface") << "kroj" << "arial-black" << true << "";
+    QTest::newRow("typeface for dyslexia") << "kroj" << "opendyslexic" << true << "";
+    QTest::newRow("typeface under its former name") << "czcionka" << "andika" << true << "";
+    QTest::newRow("reading along") << "podswietlanie" << "tak" << true << "";
+    QTest::newRow("syllables") << "sylaby" << "nie" << true << "";
+    QTest::newRow("capitals in English") << "wielkie-litery" << "yes" << false << "tak lub nie";
+    QTest::newRow("typeface as the window names it") << "kroj" << "Arial Black" << false << "verdana";
     QTest::newRow("colour") << "kolor-wyrazu" << "niebieski" << true << "";
     QTest::newRow("unknown key") << "kolor" << "niebieski" << false << "Nie ma ustawienia „kolor”";
     QTest::newRow("key with diacritics") << "wielkość-liter" << "duze" << false << "Nie ma ustawienia";

@@ -70,7 +70,7 @@ private slots:
     {
         PictureExtras before;
         before.extraWords = {QStringLiteral("stare")};
-        before.unknown.insert(QStringLiteral("wordTimings"), QJsonArray{100, 200, 300});
+        before.unknown.insert(QStringLiteral("wordColours"), QJsonArray{100, 200, 300});
         write(m_library + QStringLiteral("/Ola je truskawki.json"), serializePictureExtras(before));
 
         const Run done = run({QStringLiteral("zdanie"), m_library, QStringLiteral("Ola je truskawki"),
@@ -109,7 +109,7 @@ private slots:
         before.extraWords = {QStringLiteral("pies")};
         before.otherOrders = {{QStringLiteral("śpi"), QStringLiteral("Kot")}};
         if (unknownKey)
-            before.unknown.insert(QStringLiteral("wordTimings"), QJsonArray{1, 2});
+            before.unknown.insert(QStringLiteral("wordColours"), QJsonArray{1, 2});
         const QString data = m_library + QStringLiteral("/Kot śpi.json");
         write(data, serializePictureExtras(before));
 
@@ -121,7 +121,7 @@ private slots:
             QString error;
             const std::optional<PictureExtras> written = parsePictureExtras(contents(data), &error);
             QVERIFY2(written, qPrintable(error));
-            QCOMPARE(*written, (PictureExtras{{}, {}, before.unknown}));
+            QCOMPARE(*written, (PictureExtras{{}, {}, before.unknown, {}}));
         } else {
             // In the trash, not gone.
             const QString trashed = m_dir->filePath(QStringLiteral("data/Trash/files/Kot śpi.json"));

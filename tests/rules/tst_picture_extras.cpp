@@ -71,7 +71,8 @@ private slots:
         PictureExtras extras;
         extras.extraWords = {QStringLiteral("żółw"), QStringLiteral("pies")};
         extras.otherOrders = {{QStringLiteral("kota"), QStringLiteral("ma"), QStringLiteral("Ala")}};
-        extras.unknown.insert(QStringLiteral("wordTimings"), QJsonArray{120, 480});
+        extras.unknown.insert(QStringLiteral("wordColours"), QJsonArray{120, 480});
+        extras.wordTimings = WordTimings{1500, {{0, 300}, {420, 700}, {700, 1480}}};
         QString error;
         const std::optional<PictureExtras> back = parsePictureExtras(serializePictureExtras(extras), &error);
         QVERIFY2(back, qPrintable(error));
@@ -129,6 +130,56 @@ private slots:
         QCOMPARE(checkPictureExtras(picture, extras, &error), reason.isEmpty());
         if (!reason.isEmpty())
             QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
+    void wordTimings_data()
+    {
+        QTest::addColumn<QByteArray>("timings");  // the value of "wordTimings"
+        QTest::addColumn<QString>("reason");      // empty: read and fits "Ala ma kota"
+        QTest::newRow("good") << QByteArray("{'recordingMs':1500,'words':[[0,300],[420,700],[700,1480]]}")
+                              << QString();
+        QTest::newRow("a word without its time") << QByteArray("{'recordingMs':1500,'words':[[0,300],[420,700]]}")
+                                                 << QStringLiteral("dla 2 wyrazów, a zdanie ma ich 3");
+        QTest::newRow("overlapping") << QByteArray("{'recordingMs':1500,'words':[[0,500],[420,700],[700,1480]]}")
+                                     << QStringLiteral("2. wyrazu");
+        QTest::newRow("empty span") << QByteArray("{'recordingMs':1500,'words':[[0,300],[420,420],[700,1480]]}")
+                                    << QStringLiteral("2. wyrazu");
+        QTest::newRow("past the recording's end")
+            << QByteArray("{'recordingMs':1000,'words':[[0,300],[420,700],[700,1480]]}")
+            << QStringLiteral("3. wyrazu");
+        QTest::newRow("no length") << QByteArray("{'words':[[0,300],[420,700],[700,1480]]}")
+                                   << QStringLiteral("nie mają poprawnej postaci");
+        QTest::newRow("a fraction") << QByteArray("{'recordingMs':1500,'words':[[0,300.5],[420,700],[700,1480]]}")
+                                    << QStringLiteral("nie mają poprawnej postaci");
+        QTest::newRow("a span of three") << QByteArray("{'recordingMs':1500,'words':[[0,300,1],[420,700],[700,1480]]}")
+                                         << QStringLiteral("nie mają poprawnej postaci");
+    }
+
+    void wordTimings()
+    {
+        QFETCH(QByteArray, timings);
+        QFETCH(QString, reason);
+        QString error;
+        const std::optional<PictureExtras> extras =
+            parsePictureExtras(json(QByteArray("{'format':'zdaniomat-obrazek','version':1,'wordTimings':" + timings + "}").constData()), &error);
+        const bool fits = extras && checkPictureExtras(QStringLiteral("Ala ma kota.jpg"), *extras, &error);
+        QCOMPARE(fits, reason.isEmpty());
+        if (!fits)
+            QVERIFY2(error.contains(reason), qPrintable(error));
+        else
+            QCOMPARE(extras->wordTimings->words.at(1), (WordSpan{420, 700}));
+    }
+
+    void timingsBelongToTheirRecording()
+    {
+        PictureExtras extras;
+        QVERIFY(!timingsForRecording(extras, 1500));
+        extras.wordTimings = WordTimings{1500, {{0, 300}, {420, 700}, {700, 1480}}};
+        QVERIFY(timingsForRecording(extras, 1500));
+        QVERIFY(timingsForRecording(extras, 1500 - WordTimingsLengthSlackMs));
+        // Another take, longer or shorter, has none.
+        QVERIFY(!timingsForRecording(extras, 1500 + WordTimingsLengthSlackMs + 1));
+        QVERIFY(!timingsForRecording(extras, 900));
     }
 
     void theExerciseReadsOnlyAGoodFile_data()
