@@ -30,6 +30,8 @@ Użycie: make_library.sh ŚCIEŻKA_DO_zd_draw_library KATALOG
         ZD_RYSUJ=ŚCIEŻKA make_library.sh KATALOG
 Rysuje obrazki biblioteki do KATALOGU, nagrywa do nich zdania (espeak-ng)
 i tworzy dźwięki oklaski.wav i zle.wav (sox).
+Czasów wyrazów (pliki .json obok nagrań) nie tworzy: nowym nagraniom
+nadaje je edytor, "zdaniomat-edytor glos" albo okno "Czasy wyrazów".
 KONIEC
 }
 

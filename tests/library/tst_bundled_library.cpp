@@ -17,6 +17,7 @@
 
 #include "picture_name_check.h"
 #include "picture_list.h"
+#include "picture_extras.h"
 
 using namespace zd;
 
@@ -223,6 +224,25 @@ private slots:
             oczekiwane << nagranieDo(o);
         for (const QString &n : nagrania())
             QVERIFY2(oczekiwane.contains(n), qPrintable(QStringLiteral("nagranie bez obrazka: %1").arg(n)));
+    }
+
+    // Every recording comes with the timings of its words, so that the
+    // bundled library reads along as soon as the option is on: the data
+    // file is read as the exercise reads it, and its timings belong to the
+    // recording beside it.
+    void everyRecordingHasItsWordTimings()
+    {
+        for (const QString &o : obrazki()) {
+            const QString recording = zasoby().filePath(nagranieDo(o));
+            if (!QFileInfo(recording).isFile())
+                continue;
+            const std::optional<PictureExtras> extras = loadPictureExtras(zasoby().filePath(o), o);
+            QVERIFY2(extras && extras->wordTimings, qPrintable(o));
+            const Dzwiek d = wczytaj(recording);
+            const int ms = int(std::lround(sekundy(d) * 1000));
+            QVERIFY2(timingsForRecording(*extras, ms),
+                     qPrintable(QStringLiteral("%1: %2 ms against %3 ms").arg(o).arg(extras->wordTimings->recordingMs).arg(ms)));
+        }
     }
 };
 
