@@ -201,7 +201,7 @@ private slots:
         // Other orders of the old words no longer fit: they go, the extra
         // words and what this program does not know stay; the old file is
         // in the trash.
-        const QJsonObject timings{{"wordTimings", QJsonArray{120, 480}}};
+        const QJsonObject timings{{"wordColours", QJsonArray{120, 480}}};
         const QString alaData = dataFile({"Ola"}, {{"kota", "ma", "Ala"}}, timings);
         QTest::newRow("szyki, które nie pasują do nowego zdania, znikają")
             << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.json=" + alaData} << "zmień Ala ma kota.jpg Ala ma psa"
