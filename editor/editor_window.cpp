@@ -15,6 +15,9 @@
 #include "sentence_dialog.h"
 #include "sentence.h"
 #include "ui_editor_window.h"
+#include "wav.h"
+#include "word_boundaries.h"
+#include "word_timings_dialog.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -223,6 +226,8 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     connect(ui->BDodaj, &QPushButton::clicked, this, &EditorWindow::BDodajClick);
     connect(ui->BZmien, &QPushButton::clicked, this, &EditorWindow::BZmienClick);
     connect(ui->BNagraj, &QPushButton::clicked, this, &EditorWindow::BNagrajClick);
+    connect(ui->BCzasy, &QPushButton::clicked, this, &EditorWindow::BCzasyClick);
+    connect(ui->AZnajdzCzasy, &QAction::triggered, this, &EditorWindow::AZnajdzCzasyClick);
     connect(ui->BUsun, &QPushButton::clicked, this, &EditorWindow::BUsunClick);
     connect(ui->BCwicz, &QPushButton::clicked, this, &EditorWindow::BCwiczClick);
     connect(ui->BDzwieki, &QPushButton::clicked, this, &EditorWindow::BDzwiekiClick);
@@ -462,6 +467,7 @@ void EditorWindow::showLibrary()
                                        "spacją na końcu). Program może je poprawić, razem z nagraniami."));
     ui->LPusto->setVisible(pictures.isEmpty() && !m_library->folder().isEmpty());
     ui->BDodaj->setEnabled(!m_library->folder().isEmpty());
+    ui->AZnajdzCzasy->setEnabled(!m_library->folder().isEmpty());
     ListaObrazkowSelectionChange();
 }
 
@@ -471,6 +477,8 @@ void EditorWindow::ListaObrazkowSelectionChange()
     ui->BZmien->setEnabled(one);
     ui->BNagraj->setEnabled(one);
     ui->BUsun->setEnabled(one);
+    const LibraryPicture *picture = one ? m_library->picture(selectedPicture()) : nullptr;
+    ui->BCzasy->setEnabled(picture && picture->hasRecording);
 }
 
 LibraryChange EditorWindow::withConsent(const std::function<LibraryChange(bool)> &change, const QString &question)
@@ -610,6 +618,116 @@ void EditorWindow::BNagrajClick()
     } else {
         m_desk->tell(this, change.message);
     }
+}
+
+namespace {
+
+// A picture's recording with its data, to set the words' timings.
+struct TimedRecording {
+    Take take;
+    PictureExtras extras;                // what its data file has, or nothing
+    std::optional<WordTimings> fitting;  // its timings, when they are this recording's
+};
+
+// Reads the picture's recording and data file; false with a Polish reason
+// when either cannot be read (a data file that cannot be read is never
+// written over).
+bool readTimedRecording(const ExerciseLibrary &library, const QString &fileName, TimedRecording *out, QString *why)
+{
+    const LibraryPicture *picture = library.picture(fileName);
+    if (!picture || !picture->hasRecording) {
+        *why = QStringLiteral("Zdjęcie nie ma nagrania.");
+        return false;
+    }
+    QString problem;
+    const std::optional<PictureExtras> extras = library.extras(fileName, &problem);
+    if (!extras) {
+        *why = QStringLiteral("nie da się odczytać danych zdjęcia, więc program ich nie zmieni (%1)").arg(problem);
+        return false;
+    }
+    const std::optional<Sound> sound = loadSound(library.recordingPath(fileName));
+    if (!sound || (out->take = takeFromSound(*sound)).isEmpty()) {
+        *why = QStringLiteral("nie da się odczytać nagrania");
+        return false;
+    }
+    out->extras = *extras;
+    out->fitting = timingsForRecording(out->extras, int(out->take.durationMs()));
+    QString unused;
+    if (out->fitting && !checkWordTimings(*out->fitting, sentenceWords(fileName).size(), &unused))
+        out->fitting.reset();
+    return true;
+}
+
+}  // namespace
+
+void EditorWindow::BCzasyClick()
+{
+    const QString fileName = selectedPicture();
+    const LibraryPicture *picture = m_library->picture(fileName);
+    if (!picture || !picture->hasRecording)
+        return;
+    const QString sentence = picture->sentence;
+    TimedRecording recording;
+    QString why;
+    if (!readTimedRecording(*m_library, fileName, &recording, &why)) {
+        m_desk->tell(this, QStringLiteral("Czasów wyrazów zdania „%1” nie można ustawić: %2.").arg(sentence, why));
+        return;
+    }
+    WordTimingsDialog dialog(fileName, recording.take, recording.fitting, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    recording.extras.wordTimings = dialog.timings();
+    const LibraryChange change = m_library->setExtras(fileName, recording.extras);
+    if (change.ok())
+        statusBar()->showMessage(QStringLiteral("Zapisano czasy wyrazów zdania „%1”.").arg(sentence), 5000);
+    else
+        m_desk->tell(this, change.message);
+}
+
+void EditorWindow::AZnajdzCzasyClick()
+{
+    // A copy: every change lists the folder again.
+    const QList<LibraryPicture> pictures = m_library->pictures();
+    int found = 0, recordings = 0;
+    QStringList failures;
+    for (const LibraryPicture &picture : pictures) {
+        if (!picture.hasRecording)
+            continue;
+        ++recordings;
+        TimedRecording recording;
+        QString why;
+        if (!readTimedRecording(*m_library, picture.fileName, &recording, &why)) {
+            failures.append(QStringLiteral("„%1”: %2").arg(picture.sentence, why));
+            continue;
+        }
+        if (recording.fitting)
+            continue;
+        const auto timings = findWordBoundaries(recording.take.samples, recording.take.sampleRate,
+                                                sentenceWords(picture.fileName));
+        if (!timings) {
+            failures.append(QStringLiteral("„%1”: w nagraniu nie słychać wyrazów").arg(picture.sentence));
+            continue;
+        }
+        recording.extras.wordTimings = *timings;
+        const LibraryChange change = m_library->setExtras(picture.fileName, recording.extras);
+        if (change.ok())
+            ++found;
+        else
+            failures.append(QStringLiteral("„%1”: %2").arg(picture.sentence, change.message));
+    }
+    QString report;
+    if (recordings == 0)
+        report = QStringLiteral("W tej bibliotece nie ma nagrań.");
+    else if (found == 0 && failures.isEmpty())
+        report = QStringLiteral("Wszystkie nagrania mają już czasy wyrazów.");
+    else
+        report = found == 0 ? QStringLiteral("Nie znaleziono czasów wyrazów w żadnym nowym nagraniu.")
+                            : QStringLiteral("Znaleziono czasy wyrazów w %1.")
+                                  .arg(countOf(found, "nagraniu", "nagraniach", "nagraniach"));
+    if (!failures.isEmpty())
+        report += QStringLiteral("\n\nNie udało się ich znaleźć w nagraniach zdań:\n") + failures.join(u'\n')
+                  + QStringLiteral("\n\nTe czasy można ustawić ręcznie: zaznacz zdjęcie i wybierz „Czasy wyrazów…”.");
+    m_desk->tell(this, report);
 }
 
 void EditorWindow::BUsunClick()

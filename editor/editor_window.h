@@ -97,6 +97,8 @@ private slots:
     void BDodajClick();
     void BZmienClick();
     void BNagrajClick();
+    void BCzasyClick();
+    void AZnajdzCzasyClick();
     void BUsunClick();
     void BCwiczClick();
     void BDzwiekiClick();

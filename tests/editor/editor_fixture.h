@@ -76,15 +76,15 @@ public:
     }
 };
 
-// Answers the next sentence dialog: types `sentence` into its field and
-// presses the button of `role` (Ok, Cancel) or the skip button. The
-// checks run inside the dialog's own event loop.
-inline void whenSentenceDialogShows(std::function<void(SentenceDialog *)> act)
+// Acts on the next modal dialog of that class once it shows, inside the
+// dialog's own event loop.
+template <typename Dialog>
+inline void whenDialogShows(std::function<void(Dialog *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        auto *dialog = qobject_cast<SentenceDialog *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         timer->stop();
@@ -92,6 +92,14 @@ inline void whenSentenceDialogShows(std::function<void(SentenceDialog *)> act)
         act(dialog);
     });
     timer->start();
+}
+
+// Answers the next sentence dialog: types `sentence` into its field and
+// presses the button of `role` (Ok, Cancel) or the skip button. The
+// checks run inside the dialog's own event loop.
+inline void whenSentenceDialogShows(std::function<void(SentenceDialog *)> act)
+{
+    whenDialogShows<SentenceDialog>(std::move(act));
 }
 
 inline void typeSentence(SentenceDialog *dialog, const QString &sentence)
