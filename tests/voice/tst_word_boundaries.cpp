@@ -1,6 +1,9 @@
 // Finding where each word of a sentence is heard in its recording: on the
-// bundled library's recordings against word boundaries set by eye
-// (hand_boundaries.json), as they are, clipped, and in a room's hiss with
+// bundled library's recordings against the word boundaries of their data
+// files, which were set by eye from pictures of each waveform and its
+// energy in 10 ms windows before the finder was written (a word's stop
+// closures and bursts belong to it; "=" of "2 + 2 = 4" is "równa się"), as
+// they are, clipped, and in a room's hiss with
 // quiet before and after; and on made-up recordings for what speech
 // rarely gives (silence, one word, no pause between two words).
 
@@ -9,6 +12,7 @@
 #include "wav.h"
 #include "word_boundaries.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,12 +34,24 @@ QString libraryPath(const QString &file)
     return QStringLiteral(ZD_SAMPLE_LIBRARY "/") + file;
 }
 
+// Each bundled recording with its words' spans as set by eye, from the
+// picture's data file beside it.
 QJsonArray handMarkedRecordings()
 {
-    QFile file(QStringLiteral(ZD_HAND_BOUNDARIES));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read the hand-set boundaries");
-    return QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("recordings")).toArray();
+    QJsonArray recordings;
+    const QDir library(QStringLiteral(ZD_SAMPLE_LIBRARY));
+    for (const QString &name : library.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(library.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(name));
+        const QJsonObject timings =
+            QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("wordTimings")).toObject();
+        recordings.append(QJsonObject{{QStringLiteral("file"), name.chopped(5) + QStringLiteral(".wav")},
+                                      {QStringLiteral("words"), timings.value(QLatin1String("words"))}});
+    }
+    if (recordings.size() < 12)
+        qFatal("the bundled library's data files are missing");
+    return recordings;
 }
 
 QList<WordSpan> spansOf(const QJsonArray &words)
