@@ -87,23 +87,23 @@ bool TFOperacje::sayWord(TEtykieta *word)
     if (!m_options.readAlong() || !m_wordTimings || m_options.muteSentences() || !InStrip(word))
         return false;
     const auto targets = readingTargets();
-    int heard = -1;
+    int said = -1;
     for (int i = 0; i < targets.size(); ++i) {
         if (targets[i].first == word)
-            heard = i;
+            said = i;
     }
-    if (heard < 0 || heard >= m_wordTimings->words.size())
+    if (said < 0 || said >= m_wordTimings->words.size())
         return false;  // an extra word: it is not in the recording
     const QString path = SentenceRecordingPath();
     if (!QFileInfo(path).isFile())
         return false;
-    const WordSpan span = m_wordTimings->words[heard];
+    const WordSpan span = m_wordTimings->words[said];
     const int before = m_player.PlayNumber;
     m_player.FileName = path;
     m_player.Delayed = false;
     if (!m_player.PlayPart(span.startMs, span.endMs, m_wordTimings->recordingMs, WordTimingsLengthSlackMs))
         return false;
-    readAlong(before, heard);
+    readAlong(before, said);
     return true;
 }
 

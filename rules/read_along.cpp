@@ -5,11 +5,17 @@
 namespace zd {
 
 namespace {
-QString comparable(QString word)
+// A word as it is compared: its letters and digits alone, case folded, so
+// that a full stop, a first letter written small or in capitals, and marks
+// between syllables make no difference.
+QString comparable(const QString &word)
 {
-    while (word.endsWith(QLatin1Char('.')))
-        word.chop(1);
-    return word.toCaseFolded();
+    QString out;
+    for (const QChar c : word) {
+        if (c.isLetterOrNumber() || c.isMark())
+            out.append(c);
+    }
+    return out.toCaseFolded();
 }
 }  // namespace
 

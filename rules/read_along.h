@@ -13,9 +13,10 @@ namespace zd {
 
 // For each word of the sentence (in the sentence's order, as the
 // recording speaks them), the index of the shown word carrying it, or -1
-// when none does. A word is matched without letter case and without a
-// full stop at its end (captions write the first word small, or a name
-// inside another order); a word the sentence holds more than once is
+// when none does. A word is matched by its letters and digits alone,
+// without letter case (captions write the first word small, a name inside
+// another order, the full stop on the last word, capitals or syllables
+// apart for reading); a word the sentence holds more than once is
 // matched by its turn: its first occurrence in the sentence to its first
 // among the shown words, read left to right, and so on. Shown words that
 // are not the sentence's (extra words) carry nothing.

@@ -26,6 +26,8 @@ private slots:
             << QList<int>{2, 1, 4, 3, 0};
         QTest::newRow("another order") << QStringList{"Kot", "pije", "mleko"}
                                        << QStringList{"Mleko", "pije", "kot."} << QList<int>{2, 1, 0};
+        QTest::newRow("capitals, syllables apart")
+            << ala << QStringLiteral("ALA MA PSA I MA KO-TA.").split(QLatin1Char(' ')) << QList<int>{0, 1, 2, 3, 4, 5};
         QTest::newRow("part of the words, an extra one")
             << ala << QStringList{"Ala", "pies", "ma"} << QList<int>{0, 2, -1, -1, -1, -1};
         QTest::newRow("nothing shown") << ala << QStringList{} << QList<int>{-1, -1, -1, -1, -1, -1};
