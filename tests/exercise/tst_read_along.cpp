@@ -97,6 +97,20 @@ QList<TEtykieta *> marked(const Exercise &e)
     return out;
 }
 
+// The label as drawn shows the reading mark's colour behind its letters.
+bool showsMarker(TEtykieta *label)
+{
+    const QImage image = label->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 240 && qAbs(c.green() - 0xD8) < 12 && c.blue() < 0x70)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool readingTimerRuns(const Exercise &e)
 {
     const auto *timer = e.w->findChild<QTimer *>(QStringLiteral("TimerCzytanie"));
@@ -191,6 +205,7 @@ private slots:
         if (expected) {
             QCOMPARE(marked(*e), QList<TEtykieta *>{expected});
             QCOMPARE(expected->markedText(), expected->text());
+            QVERIFY(showsMarker(expected));
         } else {
             QVERIFY(marked(*e).isEmpty());
         }
@@ -220,8 +235,11 @@ private slots:
             QCOMPARE(sentence->markedText(), word);
             QCOMPARE(e->w->litWord(), word.isEmpty() ? nullptr : sentence);
         }
+        hear(*e, 500);
+        QVERIFY(showsMarker(sentence));
         hear(*e, -1);
         QVERIFY(!sentence->hasReadingMark());
+        QVERIFY(!showsMarker(sentence));
         QVERIFY(!readingTimerRuns(*e));
     }
 
