@@ -1,5 +1,7 @@
 #include "tetykieta.h"
 
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -25,7 +27,21 @@ TEtykieta::TEtykieta(QWidget *parent) : QLabel(parent)
 void TEtykieta::setText(const QString &caption)
 {
     QLabel::setText(caption);
+    m_markLength = 0;
     fitToCaption();
+}
+
+void TEtykieta::setReadingMark(qsizetype from, qsizetype length)
+{
+    from = std::clamp<qsizetype>(from, 0, text().size());
+    length = std::clamp<qsizetype>(length, 0, text().size() - from);
+    if (length == 0 && m_markLength == 0)
+        return;
+    if (from == m_markFrom && length == m_markLength)
+        return;
+    m_markFrom = from;
+    m_markLength = length;
+    update();
 }
 
 void TEtykieta::fitToCaption()
@@ -120,6 +136,18 @@ bool TEtykieta::event(QEvent *event)
 
 void TEtykieta::paintEvent(QPaintEvent *event)
 {
+    if (hasReadingMark()) {
+        // Behind the letters, so that the word keeps its own colour.
+        const QFontMetrics metrics(font());
+        const int left = metrics.horizontalAdvance(text().left(m_markFrom));
+        const int right = metrics.horizontalAdvance(text().left(m_markFrom + m_markLength));
+        QPainter marker(this);
+        marker.setRenderHint(QPainter::Antialiasing);
+        marker.setPen(Qt::NoPen);
+        marker.setBrush(QColor(0xFF, 0xD8, 0x4D));
+        const qreal round = height() / 6.0;
+        marker.drawRoundedRect(QRectF(left, 0, right - left, height()), round, round);
+    }
     const int from = coveredFrom();
     if (from >= width()) {
         QLabel::paintEvent(event);

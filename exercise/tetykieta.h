@@ -41,6 +41,14 @@ public:
     // Where the caption's letters end, but the last, from the left edge.
     QList<int> letterEnds() const;
 
+    // Reading along: the part of the caption being heard, `length`
+    // characters from `from`, drawn on a light marker behind its letters;
+    // a length of 0 takes the mark away.
+    void setReadingMark(qsizetype from, qsizetype length);
+    bool hasReadingMark() const { return m_markLength > 0; }
+    // The marked part of the caption; empty without a mark.
+    QString markedText() const { return hasReadingMark() ? text().mid(m_markFrom, m_markLength) : QString(); }
+
 signals:
     // The pointer's position on the screen comes with each mouse event.
     void mousePressed(Qt::MouseButton button, QPoint globalPos);
@@ -72,6 +80,8 @@ private:
     // Has the word labels lying in `area` painted again.
     void updateWordsAt(const QRect &area);
 
+    qsizetype m_markFrom = 0;
+    qsizetype m_markLength = 0;
     bool m_draggable = true;
     bool m_coversWords = false;
     QPoint m_pressedAt;        // where the left button went down, on the screen

@@ -101,12 +101,22 @@ void TFOperacje::wireHandlers()
                 [this, label](Qt::MouseButtons buttons, QPoint globalPos) { Label1MouseMove(label, buttons, globalPos); });
         connect(label, &TEtykieta::tapped, this, [this, label] {
             m_tapped = true;
-            if (InStrip(label))
+            // Reading along, a word of the strip tapped is heard alone.
+            if (InStrip(label)) {
+                m_wordSaid = sayWord(label);
                 return;
+            }
             placeInStrip(label);
             emit wordPlaced(WordPlacing::Tap);
         });
         connect(label, &TEtykieta::mouseReleased, this, [this, label] {
+            // A word that was only heard stayed where it was: nothing to
+            // snap or judge (the wrong-order sound would cut the word).
+            if (m_wordSaid) {
+                m_wordSaid = false;
+                m_tapped = false;
+                return;
+            }
             // A drag that ends in the strip placed a word there.
             if (!m_tapped && label->isDraggable() && label->pos() != m_pressedAt && InStrip(label))
                 emit wordPlaced(WordPlacing::Drag);

@@ -6,6 +6,7 @@
 // (dealing, judging), which picture comes next is the rotation's, and the
 // options are read from the shared options object when they are needed.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSet>
@@ -14,12 +15,15 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "options.h"
 #include "hard_pictures.h"
 #include "rotation.h"
 #include "round.h"
+#include "picture_extras.h"
 #include "picture_prefetch.h"
 
 class QAbstractButton;
@@ -79,6 +83,9 @@ public:
     // What switch access highlights: a word, the next-picture button, or
     // nothing (u_operacje_switch.cpp).
     QWidget *switchHighlight() const { return m_switchTarget; }
+    // Reading along: the word label lit as its word is heard (the marked
+    // part of its caption: TEtykieta::markedText), or none.
+    TEtykieta *litWord() const { return m_reading.lit; }
 
 public slots:
     // ---- what the settings window asks for ----
@@ -167,6 +174,8 @@ private slots:
     // ---- timers ----
     void TimerOpozniaczTimer();
     void TimerOrderOkTimer();
+    // Reading along: lights the word heard now (TimerCzytanie, u_operacje_read_along.cpp).
+    void TimerCzytanieTimer();
 
 private:
     void applyDesignFonts();
@@ -241,6 +250,26 @@ private:
     // Takes the switch's keys and mouse presses before the controls do.
     bool filterForSwitch(QObject *watched, QEvent *event);
 
+    // ---- reading along (u_operacje_read_along.cpp) ----
+    // Follows the play of the sentence's recording just asked for (the
+    // player had counted `playsBefore` plays before it): its words light
+    // in turn while they are heard, with "Podświetlaj czytane słowa" and
+    // timings that belong to the recording. Nothing otherwise. With
+    // `onlyWord`, the play is that word's part of the recording alone.
+    void readAlong(int playsBefore, int onlyWord = -1);
+    // A tap on a word in the strip: its part of the recording is heard and
+    // the word lit meanwhile. False (nothing played) without reading along.
+    bool sayWord(TEtykieta *word);
+    // The light goes out and nothing is followed any more.
+    void stopReadingAlong();
+    // For each word of the sentence, the label carrying it now and the
+    // part of its caption: the solved sentence's word, or a word in the strip.
+    QList<std::pair<TEtykieta *, std::pair<qsizetype, qsizetype>>> readingTargets() const;
+    void lightReadingTarget(int word);
+    // A tick at the next word's start or end when it comes before the next
+    // tick of the timer; `at`: the moment of the recording heard now.
+    void readingBoundarySoon(qint64 at);
+
     // ---- dragging and the answer ----
     // Where each of the twenty labels lies, for the round.
     QList<PlacedLabel> placedLabels() const;
@@ -305,6 +334,22 @@ private:
     bool m_tapped = false;     // the release about to come ends a tap
     QSet<const TEtykieta *> m_goingHome;  // words moving back home
     QTimer *m_modelTimer = nullptr;       // the sentence's recording after the reward
+
+    // Reading along.
+    std::optional<WordTimings> m_wordTimings;  // of the picture dealt, when its data file has them
+    struct ReadingAlong {
+        int playsBefore = -1;  // the player's count before the play followed (-1: none followed)
+        QString file;          // the recording asked for
+        bool checked = false;  // its play started and its timings belong to it
+        int offsetMs = 0;      // where the sound played begins in the recording (a word's part)
+        int onlyWord = -1;     // a word heard alone, or -1
+        QList<WordSpan> spans;
+        QElapsedTimer since;   // since the play was asked for
+        TEtykieta *lit = nullptr;
+    } m_reading;
+    QTimer *m_readingTimer = nullptr;     // TimerCzytanie
+    QTimer *m_readingBoundary = nullptr;  // a tick at a word's start or end between two
+    bool m_wordSaid = false;  // the release about to come ends a tap that said a word
 
     // Switch access.
     QTimer *m_switchTimer = nullptr;    // the pace of the highlight

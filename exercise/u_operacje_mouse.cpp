@@ -33,6 +33,7 @@ void TFOperacje::Label1MouseDown(TEtykieta *Sender, QPoint globalPos)
     stopGoingHome(Sender);
     m_pressedAt = Sender->pos();
     m_tapped = false;
+    m_wordSaid = false;
 }
 
 void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QPoint globalPos)

@@ -113,6 +113,7 @@ void TFOperacje::ChooseNextPictureAhead()
 void TFOperacje::ResetWordLabels()
 {
     stopHelp();
+    stopReadingAlong();
     for (int n = 1; n <= 20; ++n) {
         TEtykieta *label = wordLabel(n);
         label->setText(QString());
@@ -144,9 +145,13 @@ bool TFOperacje::PlayIfPresent(const QString &path, bool delayed)
 {
     if (!QFileInfo(path).isFile())
         return false;
+    const int playsBefore = m_player.PlayNumber;
     m_player.FileName = path;
     m_player.Delayed = delayed;
     m_player.Play();
+    // The sentence's recording, however it comes, is read along.
+    if (path == SentenceRecordingPath())
+        readAlong(playsBefore);
     return true;
 }
 

@@ -17,6 +17,8 @@ void TFOperacje::SentenceToLabels(const QString &fileName)
     // other right orders.
     const PictureExtras extras =
         loadPictureExtras(m_options.libraryPath() + fileName, fileName).value_or(PictureExtras{});
+    // Checked against the recording when it plays.
+    m_wordTimings = extras.wordTimings;
     const QStringList captions = m_round.deal(
         fileName, extras, m_options.noGiveaways() ? Round::Captions::NoGiveaways : Round::Captions::AsWritten,
         m_generator);

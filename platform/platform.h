@@ -30,6 +30,12 @@ public:
     virtual ~AudioVoice() = default;
     virtual void play(const Sound &sound) = 0;
     virtual void stop() = 0;
+    // How far the sound given last to play() has been heard, in
+    // milliseconds from its start, as the listener hears it now: 0 while it
+    // waits for the device, -1 when no sound is playing (none given,
+    // stopped, heard to its end, or one the device could not play). Cheap,
+    // and called from the window's thread while the voice plays.
+    virtual qint64 heardMs() const { return -1; }
 };
 
 enum class MessageIcon { Information, Stop };

@@ -3,11 +3,14 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QIODevice>
+#include <QElapsedTimer>
 #include <QMediaDevices>
+#include <QMutex>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -36,14 +39,67 @@
 // still holds the last buffered samples, so Idle is ignored; the stream
 // stays open until the next play (or stop()) replaces it, which cuts the
 // old sound at once.
+//
+// How far a sound has been heard
+// ------------------------------
+// The sink's processedUSecs() is the stream's playback position as the
+// server reports it (with PulseAudio, what has left the sink's buffer: the
+// samples heard, not the samples written). The feed timer keeps running
+// until the sound's end and reads it at every tick into `HeardPosition`,
+// with the moment it read it; the window's thread adds the time since
+// (never more than two ticks' worth, which a stalled stream would
+// otherwise run away with). The sound ends, for heardMs(), when the
+// position reaches the sound's own length (not the silence it is padded
+// with).
 
 namespace zd {
+
+// Shared between the window's thread, which asks, and the voice's thread,
+// which plays.
+struct HeardPosition {
+    mutable QMutex mutex;
+    QElapsedTimer clock;     // one clock for both threads
+    quint64 asked = 0;       // plays asked for (the window's thread counts)
+    quint64 taken = 0;       // the play the fields below belong to
+    bool playing = false;    // false: refused, stopped or heard to its end
+    bool started = false;    // the position has begun to move
+    qint64 positionUs = 0;   // as read at ...
+    qint64 readAtNs = 0;     // ... this moment of `clock`
+    qint64 lengthUs = 0;     // the sound's own length
+    qint64 answeredUs = 0;   // the furthest position answered for this play
+
+    // The voice's thread starts play number `play`; a play asked for after
+    // it (or a stop) has superseded it already when the numbers differ.
+    void take(quint64 play, qint64 length)
+    {
+        QMutexLocker lock(&mutex);
+        if (play != asked)
+            return;
+        taken = play;
+        playing = length > 0;
+        started = false;
+        positionUs = 0;
+        readAtNs = clock.nsecsElapsed();
+        lengthUs = length;
+        answeredUs = 0;
+    }
+    void end(quint64 play)
+    {
+        QMutexLocker lock(&mutex);
+        if (taken == play)
+            playing = false;
+    }
+};
 
 namespace {
 
 constexpr int kBufferMs = 1000;  // the stream's target length, as asked for
 constexpr int kFeedMs = 20;      // how often the rest of a sound is written
 constexpr std::size_t kMaxSinks = 4;
+// How far the window's thread carries the position on past its last reading.
+constexpr qint64 kMaxCarryUs = 2 * kFeedMs * 1000;
+// How long after its end a sound whose position stopped moving counts as over.
+constexpr qint64 kGiveUpMs = 2000;
 
 qsizetype bytesForMs(const QAudioFormat &f, int ms)
 {
@@ -93,15 +149,20 @@ QByteArray convert(const QByteArray &in, const QAudioFormat &from, const QAudioF
 // Lives in the voice's thread; every member is used only there.
 class VoiceWorker : public QObject {
 public:
-    VoiceWorker() : m_feedTimer(new QTimer(this))
+    explicit VoiceWorker(HeardPosition &heard) : m_heard(heard), m_feedTimer(new QTimer(this))
     {
         m_feedTimer->setInterval(kFeedMs);
+        m_feedTimer->setTimerType(Qt::PreciseTimer);
         connect(m_feedTimer, &QTimer::timeout, this, [this] { feed(); });
     }
 
-    void play(const Sound &sound)
+    // `number`: the play as counted by HeardPosition::asked (0: not counted).
+    void play(const Sound &sound, quint64 number = 0)
     {
         stopCurrent();
+        m_number = number;
+        if (number)
+            m_heard.take(number, 0);
         if (sound.samples.isEmpty() || sound.format.sampleFormat() != QAudioFormat::Int16
             || sound.format.channelCount() < 1 || sound.format.sampleRate() < 1)
             return;
@@ -129,6 +190,7 @@ public:
         samples.truncate(samples.size() - samples.size() % frameBytes);
         if (samples.isEmpty())
             return;
+        const qsizetype soundBytes = samples.size();
 
         QAudioSink *sink = sinkFor(device, format);
         // Asked for at every start: the sink keeps the length the server
@@ -146,19 +208,27 @@ public:
         if (samples.size() < threshold)
             samples.append(QByteArray(threshold - samples.size(), '\0'));
 
+        const qint64 ownLength = format.durationForBytes(qint32(std::min<qsizetype>(soundBytes, INT_MAX)));
+        if (m_number)
+            m_heard.take(m_number, ownLength);
         m_current = sink;
         m_out = out;
         m_data = samples;
         m_pos = 0;
         m_frameBytes = frameBytes;
+        m_lengthUs = ownLength;
+        m_lastProcessedUs = -1;
+        m_sinceStart.start();
         feed();
-        if (m_out && m_pos < m_data.size())
+        if (m_current)
             m_feedTimer->start();
     }
 
     void stopCurrent()
     {
         m_feedTimer->stop();
+        if (m_number)
+            m_heard.end(m_number);
         if (m_current)
             m_current->stop();
         m_current = nullptr;
@@ -235,13 +305,38 @@ private:
             if (written > 0)
                 m_pos += written - written % m_frameBytes;
         }
-        if (m_pos >= m_data.size()) {
-            // Everything is with the server; the stream stays open and
-            // plays its buffer out.
-            m_feedTimer->stop();
+        // Everything with the server, the stream stays open and plays its
+        // buffer out; the timer goes on to follow the position to the end.
+        notePosition();
+    }
+
+    void notePosition()
+    {
+        const qint64 processed = m_current->processedUSecs();
+        QMutexLocker lock(&m_heard.mutex);
+        if (!m_number || m_heard.taken != m_number || !m_heard.playing) {
+            if (m_pos >= m_data.size())
+                m_feedTimer->stop();
+            return;
+        }
+        if (processed != m_lastProcessedUs) {
+            // Carried on from the moment it changed: a position the server
+            // updates less often than the timer ticks still moves evenly.
+            m_lastProcessedUs = processed;
+            m_heard.positionUs = std::min(processed, m_lengthUs);
+            m_heard.readAtNs = m_heard.clock.nsecsElapsed();
+            m_heard.started = m_heard.started || processed > 0;
+        }
+        // A position that stops short of the end (a server that went quiet)
+        // is given up a while after the sound should have ended.
+        if (processed >= m_lengthUs || m_sinceStart.elapsed() > m_lengthUs / 1000 + kGiveUpMs) {
+            m_heard.playing = false;
+            if (m_pos >= m_data.size())
+                m_feedTimer->stop();
         }
     }
 
+    HeardPosition &m_heard;
     QTimer *m_feedTimer;
     std::vector<Entry> m_sinks;
     quint64 m_uses = 0;
@@ -250,11 +345,16 @@ private:
     QByteArray m_data;
     qsizetype m_pos = 0;
     int m_frameBytes = 1;
+    quint64 m_number = 0;         // the play that plays (0: none counted)
+    qint64 m_lengthUs = 0;        // its own length, without the padding
+    qint64 m_lastProcessedUs = -1;
+    QElapsedTimer m_sinceStart;
 };
 
 struct QtAudioVoice::Impl {
     QThread thread;
     VoiceWorker *worker = nullptr;
+    HeardPosition heard;
 };
 
 QtAudioVoice::QtAudioVoice() : d(std::make_unique<Impl>())
@@ -263,7 +363,8 @@ QtAudioVoice::QtAudioVoice() : d(std::make_unique<Impl>())
     // here, in the window's thread, before the voice's thread uses it.
     (void)QMediaDevices::defaultAudioOutput();
 
-    d->worker = new VoiceWorker;
+    d->heard.clock.start();
+    d->worker = new VoiceWorker(d->heard);
     d->worker->moveToThread(&d->thread);
     d->thread.setObjectName(QStringLiteral("zd-voice"));
     d->thread.start();
@@ -302,11 +403,40 @@ void QtAudioVoice::warmUp()
 void QtAudioVoice::play(const Sound &sound)
 {
     VoiceWorker *worker = d->worker;
-    QMetaObject::invokeMethod(worker, [worker, sound] { worker->play(sound); }, Qt::QueuedConnection);
+    quint64 number;
+    {
+        QMutexLocker lock(&d->heard.mutex);
+        number = ++d->heard.asked;
+    }
+    QMetaObject::invokeMethod(worker, [worker, sound, number] { worker->play(sound, number); }, Qt::QueuedConnection);
+}
+
+qint64 QtAudioVoice::heardMs() const
+{
+    HeardPosition &h = d->heard;
+    QMutexLocker lock(&h.mutex);
+    if (h.asked == 0)
+        return -1;
+    if (h.taken != h.asked)
+        return 0;  // not yet with the voice's thread
+    if (!h.playing)
+        return -1;
+    if (!h.started)
+        return 0;
+    const qint64 carried = std::min((h.clock.nsecsElapsed() - h.readAtNs) / 1000, kMaxCarryUs);
+    // Never back: a reading may fall a little short of the position carried on.
+    h.answeredUs = std::max(h.answeredUs, std::min(h.positionUs + carried, h.lengthUs));
+    return h.answeredUs / 1000;
 }
 
 void QtAudioVoice::stop()
 {
+    {
+        // Nothing plays from here on, whatever the voice's thread is doing.
+        QMutexLocker lock(&d->heard.mutex);
+        d->heard.taken = ++d->heard.asked;
+        d->heard.playing = false;
+    }
     VoiceWorker *worker = d->worker;
     QMetaObject::invokeMethod(worker, [worker] { worker->stopCurrent(); }, Qt::QueuedConnection);
 }

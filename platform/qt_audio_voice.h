@@ -17,6 +17,7 @@ public:
 
     void play(const Sound &sound) override;
     void stop() override;
+    qint64 heardMs() const override;
 
 private:
     struct Impl;

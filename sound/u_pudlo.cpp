@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cstdlib>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -164,25 +167,68 @@ void TMediaPlayerSki::Play()
     PlayNow();
 }
 
-void TMediaPlayerSki::PlayNow()
+std::optional<Sound> TMediaPlayerSki::decodeCopy()
 {
     const CopyFolder folder = chooseCopyFolder(m_tempUser ? *m_tempUser : TempUser::current());
     TempCopyPath = QDir(folder.path).filePath(kCopyName);
-
     // Named after what was asked for, not after the copy.
-    PlayedMs = 0;
-    if (std::optional<Sound> sound = copyAndDecode(FileName, folder)) {
-        const int frameBytes = sound->format.bytesPerFrame();
-        const int rate = sound->format.sampleRate();
-        if (frameBytes > 0 && rate > 0)
-            PlayedMs = int(sound->samples.size() / frameBytes * 1000 / rate);
-        platform().voice(0).play(*sound);
-    } else
-        messageBeep();
+    return copyAndDecode(FileName, folder);
+}
 
+namespace {
+int lengthMs(const Sound &sound)
+{
+    const int frameBytes = sound.format.bytesPerFrame();
+    const int rate = sound.format.sampleRate();
+    if (frameBytes <= 0 || rate <= 0)
+        return 0;
+    return int(sound.samples.size() / frameBytes * 1000 / rate);
+}
+}  // namespace
+
+void TMediaPlayerSki::give(const Sound &sound)
+{
+    PlayedMs = lengthMs(sound);
+    ++PlayNumber;
+    PlayedFile = FileName;
+    platform().voice(0).play(sound);
+}
+
+void TMediaPlayerSki::played()
+{
     m_delayedPending = false;
     if (m_delayTimer)
         m_delayTimer->setEnabled(false);
+}
+
+void TMediaPlayerSki::PlayNow()
+{
+    PlayedMs = 0;
+    if (std::optional<Sound> sound = decodeCopy())
+        give(*sound);
+    else
+        messageBeep();
+    played();
+}
+
+bool TMediaPlayerSki::PlayPart(int fromMs, int toMs, int wholeMs, int slackMs)
+{
+    std::optional<Sound> sound = decodeCopy();
+    if (!sound || std::abs(lengthMs(*sound) - wholeMs) > slackMs || toMs <= fromMs)
+        return false;
+    const qsizetype frameBytes = sound->format.bytesPerFrame();
+    const qsizetype frames = sound->samples.size() / frameBytes;
+    auto frameAt = [&](int ms) {
+        return std::clamp<qsizetype>(qsizetype(qint64(ms) * sound->format.sampleRate() / 1000), 0, frames);
+    };
+    const qsizetype first = frameAt(fromMs);
+    const qsizetype end = frameAt(toMs);
+    if (end <= first)
+        return false;
+    sound->samples = sound->samples.mid(first * frameBytes, (end - first) * frameBytes);
+    give(*sound);
+    played();
+    return true;
 }
 
 void TMediaPlayerSki::DelayTick()

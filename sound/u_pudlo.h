@@ -6,6 +6,7 @@
 // written, through the handle it was written with, never whatever has the
 // copy's name by the time it is read.
 
+#include "platform.h"
 #include "temp_folder.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
     bool Delayed = false;  // true: the next Play waits for the delay timer's tick
     QString TempCopyPath;  // the copy actually played; set by PlayNow
     int PlayedMs = 0;      // how long the sound PlayNow started lasts (0: none)
+    int PlayNumber = 0;    // counts the sounds given to the voice, so that one can be told from the next
+    QString PlayedFile;    // the file of the sound given last (FileName as it was)
 
     // The exercise window's delay timer; the player switches it on for a
     // delayed play and off after every play.
@@ -38,8 +41,18 @@ public:
     void PlayNow();
     // The delay timer's tick: plays the pending delayed request, if any.
     void DelayTick();
+    // Plays now the part of FileName from `fromMs` to `toMs` (a word of a
+    // sentence), provided the whole file lasts `wholeMs` within `slackMs`
+    // (the part belongs to that recording); PlayedMs is the part's length.
+    // Plays nothing, and is false, otherwise. Cancels a pending delayed play.
+    bool PlayPart(int fromMs, int toMs, int wholeMs, int slackMs);
 
 private:
+    // The copy of FileName decoded, or nothing (with a failure beep).
+    std::optional<Sound> decodeCopy();
+    void give(const Sound &sound);
+    void played();
+
     TTimer *m_delayTimer = nullptr;
     bool m_delayedPending = false;
     std::optional<TempUser> m_tempUser;

@@ -41,6 +41,12 @@ private slots:
             QVERIFY2(clock.elapsed() < 2000, "a play waited for the missing device");
             QTest::qWait(300);  // the voices' threads handle the plays
             QCOMPARE(player.TempCopyPath, QDir(dir.path()).filePath(QStringLiteral("kopia_ansii.wav")));
+            // Stopped, the voice has nothing heard; a play it cannot make
+            // is not heard either (it does not wait for a device forever).
+            QCOMPARE(platform.voice(0).heardMs(), qint64(-1));
+            player.FileName = file;
+            player.Play();
+            QVERIFY(QTest::qWaitFor([&] { return platform.voice(0).heardMs() == -1; }));
             installPlatform(nullptr);
         }
     }

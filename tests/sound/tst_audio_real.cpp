@@ -9,6 +9,7 @@
 #include "test_sounds.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
+#include "platform.h"
 #include "wav.h"
 
 #include <QDir>
@@ -17,8 +18,10 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 using namespace zd;
@@ -79,6 +82,7 @@ private slots:
     void cleanupTestCase();
     void clipsComeOutWholeAndAsThemselves();
     void newPlayCutsTheSoundThatPlays();
+    void theHeardPositionFollowsTheSink();
 
 private:
     // Writes a tone of `freq` Hz, `ms` long, 44.1 kHz mono 16-bit.
@@ -215,6 +219,86 @@ void TestAudioReal::newPlayCutsTheSoundThatPlays()
     const double secondMs = 1000.0 * double(s.last + 1 - switchAt) / kRecRate;
     QVERIFY2(firstMs < 1500 - 200, qPrintable(QStringLiteral("the long sound played %1 ms").arg(firstMs)));
     QVERIFY2(std::abs(secondMs - kClipMs) <= 30, qPrintable(QStringLiteral("the new sound played %1 ms").arg(secondMs)));
+}
+
+// The voice's heard position (what reading along follows) against the
+// sink itself: a sound of short clicks at known moments is played, the
+// position is read every millisecond beside the length of the monitor's
+// recording, and the moment the position passes each click is compared
+// with the moment the click reached the monitor. The two agree within a
+// picture frame of 40 ms.
+void TestAudioReal::theHeardPositionFollowsTheSink()
+{
+    const QList<int> clicksMs{300, 700, 1200, 1800};
+    const int soundMs = 2200;
+    std::vector<qint16> samples(std::size_t(kRecRate) * soundMs / 1000, 0);
+    const std::vector<qint16> click = tone(1000, kRecRate, 1, kRecRate / 100, 0.5);
+    for (int at : clicksMs)
+        std::copy(click.begin(), click.end(), samples.begin() + qsizetype(kRecRate) * at / 1000);
+    const QString path = m_dir->filePath(QStringLiteral("klikniecia.wav"));
+    QVERIFY(writeSoundFile(path, samples, kRecRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+
+    AudioVoice &voice = platform().voice(0);
+    struct Reading {
+        qint64 atUs;     // since the play was asked for
+        qint64 heardMs;  // the voice's answer
+        qint64 recorded; // samples in the monitor's recording then
+    };
+    std::vector<Reading> readings;
+    readings.reserve(10000);
+    const qint64 asked = recordedSamples();
+    QElapsedTimer clock;
+    clock.start();
+    play(path);
+    bool heardAny = false;
+    while (clock.elapsed() < soundMs + 3000) {
+        const qint64 heard = voice.heardMs();
+        readings.push_back({clock.nsecsElapsed() / 1000, heard, recordedSamples()});
+        heardAny = heardAny || heard > 0;
+        if (heardAny && heard < 0)
+            break;
+        QThread::usleep(1000);
+    }
+    QVERIFY2(heardAny, "the position never moved");
+    QCOMPARE(readings.back().heardMs, qint64(-1));  // heard to its end
+    // The position never goes back while the sound plays.
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        if (readings[i].heardMs >= 0)
+            QVERIFY2(readings[i].heardMs >= readings[i - 1].heardMs,
+                     qPrintable(QStringLiteral("%1 ms after %2 ms").arg(readings[i].heardMs).arg(readings[i - 1].heardMs)));
+    }
+
+    const QByteArray rec = recordingAfter(asked, 300);
+    const auto monitor = asSamples(rec);
+    const QList<Stretch> found = stretches(monitor);
+    QVERIFY2(found.size() == clicksMs.size(), qPrintable(describe(found, monitor)));
+
+    QStringList shown;
+    for (int c = 0; c < clicksMs.size(); ++c) {
+        // When the position passed the click.
+        qint64 passedUs = -1;
+        for (const Reading &r : readings) {
+            if (r.heardMs >= clicksMs[c]) {
+                passedUs = r.atUs;
+                break;
+            }
+        }
+        QVERIFY2(passedUs >= 0, qPrintable(QStringLiteral("the position never reached %1 ms").arg(clicksMs[c])));
+        // When the click reached the recording: every reading after it
+        // bounds that moment from above by the samples recorded since.
+        const qint64 sample = asked + found[c].first;
+        qint64 recordedUs = std::numeric_limits<qint64>::max();
+        for (const Reading &r : readings) {
+            if (r.recorded > sample)
+                recordedUs = std::min(recordedUs, r.atUs - (r.recorded - sample) * 1000000 / kRecRate);
+        }
+        QVERIFY(recordedUs != std::numeric_limits<qint64>::max());
+        const double offsetMs = double(passedUs - recordedUs) / 1000.0;
+        shown << QStringLiteral("%1 ms: %2").arg(clicksMs[c]).arg(offsetMs, 0, 'f', 1);
+        QVERIFY2(std::abs(offsetMs) <= 40, qPrintable(shown.join(QStringLiteral(", "))));
+    }
+    qInfo("heard position passing a click, less the click's arrival in the monitor: %s ms",
+          qPrintable(shown.join(QStringLiteral(", "))));
 }
 
 int main(int argc, char **argv)

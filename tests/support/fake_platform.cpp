@@ -47,8 +47,10 @@ void FakePlatform::clear()
     openedUrls.clear();
     soundVoice.played.clear();
     soundVoice.stops = 0;
+    soundVoice.heard = -1;
     beepVoice.played.clear();
     beepVoice.stops = 0;
+    beepVoice.heard = -1;
 }
 
 FakePlatformScope::FakePlatformScope() { installPlatform(&fake); }

@@ -22,10 +22,22 @@ struct ShownMessage {
 
 class RecordingVoice : public AudioVoice {
 public:
-    void play(const Sound &sound) override { played.append(sound); }
-    void stop() override { ++stops; }
+    // A sound given is waiting for the device (heard 0 ms) until the test
+    // says how far it has been heard.
+    void play(const Sound &sound) override
+    {
+        played.append(sound);
+        heard = 0;
+    }
+    void stop() override
+    {
+        ++stops;
+        heard = -1;
+    }
+    qint64 heardMs() const override { return heard; }
     QList<Sound> played;
     int stops = 0;
+    qint64 heard = -1;  // what heardMs() answers; the test sets it
     // The names (file paths) of the sounds played, in order.
     QStringList names() const;
 };
