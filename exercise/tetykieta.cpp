@@ -187,7 +187,7 @@ void TEtykieta::drawCaption(QPainter &painter, qsizetype count) const
     // The syllables: the text colour, and every second syllable in the
     // colour that goes with it. The caption is laid out whole, so that its
     // letters stand where they stand without colours.
-    const QColor textColour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    const QColor textColour = palette().color(foregroundRole());
     QTextCharFormat second;
     second.setForeground(secondSyllableColour(textColour));
     QList<QTextLayout::FormatRange> ranges;

@@ -251,6 +251,34 @@ private slots:
         }
     }
 
+    // A word covered by a later one on its line (a tap's placing) shows
+    // its letters up to that one, in their syllables' colours.
+    void coveredWordKeepsItsSyllableColours()
+    {
+        Exercise e(kPicture);
+        QVERIFY(e.exposed);
+        box(e, "CBSylaby")->click();
+        TEtykieta *word = wordCaptioned(e, QStringLiteral("sałatę."));
+        TEtykieta *later = wordCaptioned(e, QStringLiteral("je"));
+        QVERIFY(word && later);
+        const QFontMetrics metrics(word->font());
+        const int sa = metrics.horizontalAdvance(QStringLiteral("sa"));
+        const int sala = metrics.horizontalAdvance(QStringLiteral("sała"));
+        const int line = e.shape("ltrim")->y();
+        word->move(100, line);
+        later->move(100 + sala + 2, line);
+        later->raise();
+        later->setCoversWords(true);
+        const QImage image = word->grab().toImage();
+        QVERIFY(inksIn(image, 0, sa - 2).black > 10);
+        QCOMPARE(inksIn(image, 0, sa - 2).red, 0);
+        QVERIFY(inksIn(image, sa + 3, sala - 2).red > 10);
+        QCOMPARE(inksIn(image, sa + 3, sala - 2).black, 0);
+        // Nothing of "tę." beyond the cut.
+        const Inks beyond = inksIn(image, sala + 3, image.width());
+        QCOMPARE(beyond.black + beyond.red + beyond.blue, 0);
+    }
+
     void everythingOffLooksAsBefore_data()
     {
         QTest::addColumn<bool>("onAndOffAgain");
