@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 
 namespace zd {
 
@@ -28,7 +29,27 @@ void TEtykieta::setText(const QString &caption)
 {
     QLabel::setText(caption);
     m_markLength = 0;
+    m_shown = showCaption(caption, m_look);
     fitToCaption();
+}
+
+void TEtykieta::setCaptionLook(const CaptionLook &look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    m_shown = showCaption(text(), m_look);
+    fitToCaption();
+    update();
+}
+
+QString TEtykieta::shownText() const { return m_look.plain() ? text() : m_shown.text; }
+
+QColor TEtykieta::secondSyllableColour(const QColor &textColour)
+{
+    const int hue = textColour.hsvHue();
+    const bool red = textColour.hsvSaturation() > 0 && (hue < 30 || hue > 330);
+    return red ? QColor(0x00, 0x3C, 0xC8) : QColor(0xC8, 0x00, 0x00);
 }
 
 void TEtykieta::setReadingMark(qsizetype from, qsizetype length)
@@ -47,12 +68,12 @@ void TEtykieta::setReadingMark(qsizetype from, qsizetype length)
 void TEtykieta::fitToCaption()
 {
     const QFontMetrics fm(font());
-    resize(std::max(1, fm.horizontalAdvance(text())), fm.height());
+    resize(std::max(1, fm.horizontalAdvance(shownText())), fm.height());
 }
 
 QList<qsizetype> TEtykieta::letterBoundaries() const
 {
-    const QString caption = text();
+    const QString caption = shownText();
     QList<qsizetype> bounds;
     QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, caption);
     for (qsizetype at = letters.toNextBoundary(); at > 0 && at < caption.size(); at = letters.toNextBoundary())
@@ -65,7 +86,7 @@ QList<int> TEtykieta::letterEnds() const
     const QFontMetrics metrics(font());
     QList<int> ends;
     for (qsizetype at : letterBoundaries())
-        ends.append(metrics.horizontalAdvance(text().left(at)));
+        ends.append(metrics.horizontalAdvance(shownText().left(at)));
     return ends;
 }
 
@@ -138,9 +159,12 @@ void TEtykieta::paintEvent(QPaintEvent *event)
 {
     if (hasReadingMark()) {
         // Behind the letters, so that the word keeps its own colour.
+        // The shown caption has the caption's letters in the same places
+        // (capitals and colours change no position).
         const QFontMetrics metrics(font());
-        const int left = metrics.horizontalAdvance(text().left(m_markFrom));
-        const int right = metrics.horizontalAdvance(text().left(m_markFrom + m_markLength));
+        const QString shown = shownText();
+        const int left = metrics.horizontalAdvance(shown.left(m_markFrom));
+        const int right = metrics.horizontalAdvance(shown.left(m_markFrom + m_markLength));
         QPainter marker(this);
         marker.setRenderHint(QPainter::Antialiasing);
         marker.setPen(Qt::NoPen);
@@ -149,35 +173,71 @@ void TEtykieta::paintEvent(QPaintEvent *event)
         marker.drawRoundedRect(QRectF(left, 0, right - left, height()), round, round);
     }
     const int from = coveredFrom();
-    if (from >= width()) {
+    if (from >= width() && m_look.plain()) {
         QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    if (from >= width()) {
+        drawCaption(painter, shownText().size());
         return;
     }
     // A word covered by a later one shows its letters that end before that
     // one begins (drawn alone, so that no stroke of the next one reaches
-    // into them), and a thin line in the gap marks where it is cut. The
-    // caption is drawn as the label draws it.
+    // into them), and a thin line in the gap marks where it is cut.
     const QFontMetrics metrics(font());
-    QString shown;
+    qsizetype shown = 0;
     int shownWidth = 0;
     for (qsizetype at : letterBoundaries()) {
-        const int end = metrics.horizontalAdvance(text().left(at));
+        const int end = metrics.horizontalAdvance(shownText().left(at));
         if (end > from)
             break;
-        shown = text().left(at);
+        shown = at;
         shownWidth = end;
     }
-    QPainter painter(this);
-    if (shown.isEmpty()) {
+    if (shown == 0) {
         // Not even its first letter fits: as much of it as does.
-        shown = text();
+        shown = shownText().size();
         painter.setClipRect(QRect(0, 0, from, height()));
     } else {
         painter.fillRect(QRect((shownWidth + from) / 2, 0, 1, height()), palette().color(QPalette::Mid));
     }
-    style()->drawItemText(&painter, contentsRect(),
-                          int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextForceLeftToRight,
-                          palette(), isEnabled(), shown, foregroundRole());
+    drawCaption(painter, shown);
+}
+
+void TEtykieta::drawCaption(QPainter &painter, qsizetype count) const
+{
+    const QString shown = shownText().left(count);
+    if (m_shown.secondColour.isEmpty()) {
+        // As the label draws its caption.
+        style()->drawItemText(&painter, contentsRect(),
+                              int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextForceLeftToRight,
+                              palette(), isEnabled(), shown, foregroundRole());
+        return;
+    }
+    // The syllables: the text colour, and every second syllable in the
+    // colour that goes with it. The caption is laid out whole, so that its
+    // letters stand where they stand without colours.
+    const QColor textColour = palette().color(foregroundRole());
+    QTextCharFormat second;
+    second.setForeground(secondSyllableColour(textColour));
+    QList<QTextLayout::FormatRange> ranges;
+    for (const TextSpan &span : m_shown.secondColour) {
+        if (span.start < count)
+            ranges.append({int(span.start), int(std::min(span.length, count - span.start)), second});
+    }
+    QTextLayout layout(shown, font(), this);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setFormats(ranges);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    painter.setPen(textColour);
+    layout.draw(&painter, contentsRect().topLeft());
 }
 
 void TEtykieta::changeEvent(QEvent *event)

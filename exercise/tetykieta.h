@@ -3,9 +3,14 @@
 // reports the mouse to its window through signals. A label that is not
 // draggable (the solved sentence) reports only the pointer leaving it, so
 // that its hover colour can still go back to normal.
+//
+// The caption (text()) is always the word as the round judges it; how it is
+// shown (in capitals, its syllables in two colours) is the label's look.
 
 #include <QLabel>
 #include <QPoint>
+
+#include "shown_caption.h"
 
 namespace zd {
 
@@ -35,10 +40,22 @@ public:
     void setFontColor(const QColor &color);
     QColor fontColor() const;
 
-    // Fits the size to the caption in the current font.
+    // How the caption is shown: in capital letters, and with every second
+    // syllable of each word in the second colour. Plain (as made), it is
+    // shown as written. The label fits itself to what it shows.
+    CaptionLook captionLook() const { return m_look; }
+    void setCaptionLook(const CaptionLook &look);
+    // The caption as the label shows it.
+    QString shownText() const;
+    // The colour of every second syllable next to a text colour: a deep
+    // red, or a deep blue beside a red text colour (the hover colours red
+    // and maroon).
+    static QColor secondSyllableColour(const QColor &textColour);
+
+    // Fits the size to the caption as shown, in the current font.
     void fitToCaption();
 
-    // Where the caption's letters end, but the last, from the left edge.
+    // Where the shown caption's letters end, but the last, from the left edge.
     QList<int> letterEnds() const;
 
     // Reading along: the part of the caption being heard, `length`
@@ -75,13 +92,18 @@ private:
     // Where the first covering label above this one begins, from this
     // one's left edge, or its width when none lies over it.
     int coveredFrom() const;
-    // Where the caption's letters end, but the last, as string positions.
+    // Where the shown caption's letters end, but the last, as string positions.
     QList<qsizetype> letterBoundaries() const;
+    // Draws the beginning of the shown caption, `count` characters of it,
+    // in the label's colours.
+    void drawCaption(QPainter &painter, qsizetype count) const;
     // Has the word labels lying in `area` painted again.
     void updateWordsAt(const QRect &area);
 
     qsizetype m_markFrom = 0;
     qsizetype m_markLength = 0;
+    CaptionLook m_look;
+    ShownCaption m_shown;      // the caption as shown in m_look
     bool m_draggable = true;
     bool m_coversWords = false;
     QPoint m_pressedAt;        // where the left button went down, on the screen

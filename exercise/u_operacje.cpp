@@ -135,6 +135,9 @@ void TFOperacje::followOptions()
     connect(&m_options, &Options::voiceHintChanged, ui->BGraj, &QWidget::setVisible);
     connect(&m_options, &Options::textHintChanged, ui->BPodpowiedz, &QWidget::setVisible);
     connect(&m_options, &Options::allowSkipChanged, ui->BPomin, &QWidget::setVisible);
+    connect(&m_options, &Options::capitalsChanged, this, &TFOperacje::applyCaptionLook);
+    connect(&m_options, &Options::syllablesChanged, this, &TFOperacje::applyCaptionLook);
+    applyCaptionLook();
 }
 
 void TFOperacje::FormCreate()

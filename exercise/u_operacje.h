@@ -181,6 +181,8 @@ private:
     void applyDesignFonts();
     void wireHandlers();
     void followOptions();
+    // The words shown as "Wielkie litery" and "Sylaby" say (u_operacje_words.cpp).
+    void applyCaptionLook();
     // Shrinks every control of the window, and the window, by `factor`.
     void shrinkToFit(double factor);
 

@@ -7,6 +7,7 @@
 #include "picture_list.h"
 #include "tetykieta.h"
 #include "sentence.h"
+#include "shown_caption.h"
 
 namespace zd {
 
@@ -24,10 +25,13 @@ void TFOperacje::BGrajClick()
 
 void TFOperacje::BPodpowiedzClick()
 {
-    // The title shows the sentence, or nothing when it shows it already.
+    // The title shows the sentence (in capitals with "Wielkie litery"), or
+    // nothing when it shows it already.
     const QString title = windowTitle();
     if (title.isEmpty() || title.contains(QStringLiteral("Liczba obrazk"))) {
-        setWindowTitle(QString(17, QLatin1Char(' ')) + stripExtension(m_pictures.fileName()) + QStringLiteral("."));
+        const QString sentence =
+            showCaption(stripExtension(m_pictures.fileName()), {.capitals = m_options.capitals()}).text;
+        setWindowTitle(QString(17, QLatin1Char(' ')) + sentence + QStringLiteral("."));
         emit writtenHintShown();
     } else
         setWindowTitle(QString());

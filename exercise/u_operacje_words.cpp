@@ -112,6 +112,20 @@ void TFOperacje::applyTypeface(const QString &family)
     AdjustWordLabels();
 }
 
+void TFOperacje::applyCaptionLook()
+{
+    // Only what the words show changes; their captions, which the round
+    // judges, stay as dealt.
+    const CaptionLook look{m_options.capitals(), m_options.syllables()};
+    if (wordLabel(1)->captionLook() == look)
+        return;
+    for (int i = 1; i <= 20; ++i)
+        wordLabel(i)->setCaptionLook(look);
+    if (m_round.solved())
+        FitSentenceLabel();
+    AdjustWordLabels();
+}
+
 void TFOperacje::UpdateSkipButton()
 {
     ui->BPomin->setVisible(m_round.wordCount() >= m_options.skipThreshold());

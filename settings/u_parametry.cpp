@@ -118,13 +118,15 @@ std::array<std::pair<QRadioButton *, HoverColour>, 5> TFParametry::hoverColourBu
              {ui->RBRed, HoverColour::Red}}};
 }
 
-std::array<std::pair<QRadioButton *, Typeface>, 5> TFParametry::typefaceButtons() const
+std::array<std::pair<QRadioButton *, Typeface>, 7> TFParametry::typefaceButtons() const
 {
     return {{{ui->RBDefault, Typeface::Default},
              {ui->RBArial, Typeface::Arial},
              {ui->RBArialBlack, Typeface::ArialBlack},
              {ui->RBCenturyGothic, Typeface::CenturyGothic},
-             {ui->RBVerdana, Typeface::Verdana}}};
+             {ui->RBVerdana, Typeface::Verdana},
+             {ui->RBAndika, Typeface::Andika},
+             {ui->RBOpenDyslexic, Typeface::OpenDyslexic}}};
 }
 
 std::array<std::pair<QRadioButton *, LetterSize>, 3> TFParametry::letterSizeButtons() const
@@ -154,6 +156,9 @@ void TFParametry::readOptionsFromControls()
     m_options.setNoGiveaways(ui->CBBezWielkiejLitery->isChecked());
     m_options.setSwitchAccess(static_cast<SwitchAccess>(ui->CoPrzelacznik->currentIndex()));
     m_options.setSwitchTenths(ui->SETempo->value());
+    m_options.setReadAlong(ui->CBPodswietlaj->isChecked());
+    m_options.setCapitals(ui->CBWielkieLitery->isChecked());
+    m_options.setSyllables(ui->CBSylaby->isChecked());
     m_options.setSnapToLine(ui->CBGrid->isChecked());
     m_options.setSnapBeep(ui->CBBeep->isChecked());
     commitHoverColour();
@@ -217,6 +222,10 @@ void TFParametry::wireHandlers()
     connect(ui->CoPrzelacznik, &QComboBox::currentIndexChanged, &m_options,
             [this](int index) { m_options.setSwitchAccess(static_cast<SwitchAccess>(index)); });
     connect(ui->SETempo, &QSpinBox::valueChanged, &m_options, &Options::setSwitchTenths);
+    // Reading along: each at once too (the words change their look).
+    connect(ui->CBPodswietlaj, &QCheckBox::toggled, &m_options, &Options::setReadAlong);
+    connect(ui->CBWielkieLitery, &QCheckBox::toggled, &m_options, &Options::setCapitals);
+    connect(ui->CBSylaby, &QCheckBox::toggled, &m_options, &Options::setSyllables);
     connect(ui->CBGrid, &QCheckBox::toggled, &m_options, &Options::setSnapToLine);
     connect(ui->CBBeep, &QCheckBox::toggled, &m_options, &Options::setSnapBeep);
 
@@ -459,6 +468,9 @@ void TFParametry::applyValues(const OptionValues &d, const QString &folder)
     ui->CBBezWielkiejLitery->setChecked(d.noGiveaways);
     ui->CoPrzelacznik->setCurrentIndex(static_cast<int>(d.switchAccess));
     ui->SETempo->setValue(d.switchTenths);
+    ui->CBPodswietlaj->setChecked(d.readAlong);
+    ui->CBWielkieLitery->setChecked(d.capitals);
+    ui->CBSylaby->setChecked(d.syllables);
 
     // The reward: the system's triumph sound where there is one, else the
     // applause.
@@ -558,6 +570,10 @@ void TFParametry::RBDefaultChange(QAbstractButton *Sender)
         family = QStringLiteral("Century Gothic");
     else if (Sender == ui->RBVerdana)
         family = QStringLiteral("Verdana");
+    else if (Sender == ui->RBAndika)
+        family = QStringLiteral("Andika");
+    else if (Sender == ui->RBOpenDyslexic)
+        family = QStringLiteral("OpenDyslexic");
     QFont sample = ui->LLitera->font();
     sample.setFamily(family);
     ui->LLitera->setFont(sample);

@@ -127,7 +127,7 @@ private slots:
     void CBPodpPismoChange();
     void CBPominChange();
     void RBSmallClick(QAbstractButton *Sender);     // letter size: RBSmall, RBMedium or RBBig
-    void RBDefaultChange(QAbstractButton *Sender);  // typeface: one of the five typeface buttons
+    void RBDefaultChange(QAbstractButton *Sender);  // typeface: one of the seven typeface buttons
     // The reward choice, run when a press on the button ends (mouse button
     // released, or a key that selects it), with the selection as it is then.
     void RBOklaskiMouseUp();
@@ -155,7 +155,7 @@ private:
     void readOptionsFromControls();
     // The radio buttons of each choice, with the value each stands for.
     std::array<std::pair<QRadioButton *, HoverColour>, 5> hoverColourButtons() const;
-    std::array<std::pair<QRadioButton *, Typeface>, 5> typefaceButtons() const;
+    std::array<std::pair<QRadioButton *, Typeface>, 7> typefaceButtons() const;
     std::array<std::pair<QRadioButton *, LetterSize>, 3> letterSizeButtons() const;
     std::array<std::pair<QRadioButton *, Reward>, 3> rewardButtons() const;
     void checkFolderAgain();

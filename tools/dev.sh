@@ -14,6 +14,7 @@ packages=(
     qt6-translations-l10n qt6-image-formats-plugins
     libsndfile1-dev libjpeg-dev libheif-dev
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-lato fonts-open-sans
+    fonts-sil-andika fonts-opendyslexic
     sound-theme-freedesktop
     pulseaudio pulseaudio-utils
     espeak-ng sox

@@ -11,6 +11,7 @@
 #include "storage_under_test.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -260,6 +261,35 @@ private slots:
         QVERIFY(QStringList({QStringLiteral("Pies biega.jpg"), QStringLiteral("Kot śpi.jpg")})
                     .contains(windows.pictures.fileName()));
         QVERIFY(control<QCheckBox>(windows.par, "CBPowtarzaj")->isChecked());
+        QVERIFY(fake->messages.isEmpty());
+    }
+
+    // The reading-along settings saved for a child tick their check boxes,
+    // and the child's typeface and capitals reach the words.
+    void theChildsReadingSettingsAreTaken()
+    {
+        auto store = programStore();
+        const Child child = addChild(*store, QStringLiteral("Ala"),
+                                     {{QStringLiteral("podswietlanie"), QStringLiteral("tak")},
+                                      {QStringLiteral("wielkie-litery"), QStringLiteral("tak")},
+                                      {QStringLiteral("sylaby"), QStringLiteral("tak")},
+                                      {QStringLiteral("kroj"), QStringLiteral("opendyslexic")}});
+        std::unique_ptr<ChildSession> session;
+        Exercise e(QStringLiteral("Ala ma kota.jpg"), [&](Windows &windows) {
+            session = std::make_unique<ChildSession>(*store, child, windows.options, *windows.op, *windows.par);
+        });
+        QVERIFY(e.exposed);
+        for (const char *name : {"CBPodswietlaj", "CBWielkieLitery", "CBSylaby", "RBOpenDyslexic"})
+            QVERIFY2(control<QAbstractButton>(e.par, name)->isChecked(), name);
+        const Options &options = e.windows.options;
+        QVERIFY(options.readAlong());
+        QVERIFY(options.capitals());
+        QVERIFY(options.syllables());
+        QCOMPARE(options.typeface(), Typeface::OpenDyslexic);
+        for (int k = 1; k <= e.w->round().wordCount(); ++k) {
+            QCOMPARE(QFontInfo(e.word(k)->font()).family(), QStringLiteral("OpenDyslexic"));
+            QCOMPARE(e.word(k)->shownText(), e.word(k)->text().toUpper());
+        }
         QVERIFY(fake->messages.isEmpty());
     }
 

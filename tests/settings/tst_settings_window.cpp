@@ -144,18 +144,24 @@ private slots:
         row("Label2", {368, 202, 191, 13}, "Wczytaj dźwięk i obrazki z dysku :");
         row("DEKatalog", {368, 219, 203, 21}, QString());
         row("DEKatalogButton", {571, 219, 23, 21}, "...");
-        row("RadioGroup2", {648, 27, 152, 180}, "Czcionka");
+        row("RadioGroup2", {648, 27, 152, 240}, "Czcionka");
         row("RBDefault", {6, 6, 136, 30}, "Domyślna", true);
         row("RBArial", {6, 36, 136, 30}, "Arial", true);
         row("RBArialBlack", {6, 66, 136, 30}, "Arial Black", true);
         row("RBCenturyGothic", {6, 96, 136, 30}, "Century Gothic", true);
         row("RBVerdana", {6, 126, 136, 30}, "Verdana", true);
-        row("RadioGroup1", {648, 280, 113, 105}, "Wielkość liter");
+        row("RBAndika", {6, 156, 136, 30}, "Andika", true);
+        row("RBOpenDyslexic", {6, 186, 136, 30}, "OpenDyslexic", true);
+        row("RadioGroup1", {648, 350, 113, 105}, "Wielkość liter");
         row("RBSmall", {6, 6, 97, 25}, "małe", true);
         row("RBMedium", {6, 31, 97, 25}, "średnie", true);
         row("RBBig", {6, 56, 97, 25}, "duże", true);
         row("BOK", {36, 437, 111, 52}, "OK");
         row("BDomyslne", {160, 437, 111, 28}, "Wartości domyśne");
+        row("GroupBoxCzytanie", {574, 506, 227, 112}, "Czytanie");
+        row("CBPodswietlaj", {10, 8, 205, 17}, "Podświetlaj czytane słowa", true);
+        row("CBWielkieLitery", {10, 34, 205, 17}, "Wielkie litery", true);
+        row("CBSylaby", {10, 60, 205, 17}, "Sylaby", true);
     }
     void design()
     {
@@ -196,6 +202,26 @@ private slots:
         QCOMPARE(par->size(), QSize(817, 506 + help->height() + 14));
         for (const char *name : {"CBBezBledow", "CBPoprawBledne", "CBBezWielkiejLitery"})
             QVERIFY(!control<QCheckBox>(par, name)->isChecked());
+        // Beside it, reading along, all off by default too.
+        auto *reading = control<QGroupBox>(par, "GroupBoxCzytanie");
+        QCOMPARE(reading->y(), help->y());
+        QCOMPARE(reading->height(), help->height());
+        QVERIFY(help->geometry().right() < reading->x());
+        QVERIFY(reading->geometry().right() < par->width());
+        for (const char *name : {"CBPodswietlaj", "CBWielkieLitery", "CBSylaby"})
+            QVERIFY(!control<QCheckBox>(par, name)->isChecked());
+        // No control runs into another of its group or out of it.
+        for (QGroupBox *group : par->findChildren<QGroupBox *>()) {
+            const QList<QWidget *> inside = group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            for (QWidget *a : inside) {
+                QVERIFY2(group->rect().contains(a->geometry()), qPrintable(a->objectName()));
+                for (QWidget *b : inside) {
+                    if (a != b && !a->isHidden() && !b->isHidden())
+                        QVERIFY2(!a->geometry().intersects(b->geometry()),
+                                 qPrintable(a->objectName() + QStringLiteral(" / ") + b->objectName()));
+                }
+            }
+        }
         QCOMPARE(control<QComboBox>(par, "CoPrzelacznik")->currentIndex(), 0);
         QVERIFY(par->isModal());
         const Qt::WindowFlags flags = par->windowFlags();
@@ -210,7 +236,7 @@ private slots:
         QCOMPARE(control<QPushButton>(par, "BMinus")->font().pixelSize(), 15);
         auto *litera = control<QLabel>(par, "LLitera");
         QCOMPARE(litera->text(), QStringLiteral("jabłko"));
-        QCOMPARE(litera->pos(), QPoint(648, 214));
+        QCOMPARE(litera->pos(), QPoint(648, 274));
         QCOMPARE(litera->font().family(), QStringLiteral("Arial"));
         QCOMPARE(litera->font().pixelSize(), 43);
         QVERIFY(litera->font().bold());
@@ -259,7 +285,8 @@ private slots:
         w->options.setHoverColour(HoverColour::Black);
         sentence(3);
         for (const char *name : {"CBNoGlos", "CBNoObraz", "CBPodpGlos", "CBPodpPismo", "CBPomin", "CBGrid", "CBBeep",
-                                 "CBNoRepeat", "RBBlack", "RBNoAward", "RBBig", "RBVerdana"})
+                                 "CBNoRepeat", "RBBlack", "RBNoAward", "RBBig", "RBOpenDyslexic", "CBPodswietlaj",
+                                 "CBWielkieLitery", "CBSylaby"})
             clickBox(control<QAbstractButton>(par, name));
         QTest::mouseClick(control<QPushButton>(par, "BPlus"), Qt::LeftButton);
         fake->directoryAnswers << *wd / "inny";
@@ -273,7 +300,10 @@ private slots:
         QVERIFY(hint->isHidden());
         QVERIFY(skip->isHidden());
         QCOMPARE(op->wordLabel(3)->font().pointSize(), 30);
-        QCOMPARE(op->wordLabel(3)->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(op->wordLabel(3)->font().family(), QStringLiteral("OpenDyslexic"));
+        QVERIFY(w->options.readAlong());
+        QVERIFY(w->options.capitals());
+        QVERIFY(w->options.syllables());
         QCOMPARE(w->options.libraryPath(), *wd / "inny/");
         w->options.setRewardSound(QString());
         w->options.setWrongSound(QString());
@@ -294,6 +324,14 @@ private slots:
         QVERIFY(checked("RBOkrzyk"));
         QVERIFY(checked("RBMedium"));
         QVERIFY(checked("RBDefault"));
+        QVERIFY(!checked("CBPodswietlaj"));
+        QVERIFY(!checked("CBWielkieLitery"));
+        QVERIFY(!checked("CBSylaby"));
+        QCOMPARE(w->options.typeface(), Typeface::Default);
+        QVERIFY(!w->options.readAlong());
+        QVERIFY(!w->options.capitals());
+        QVERIFY(!w->options.syllables());
+        QVERIFY(op->wordLabel(3)->captionLook().plain());
         QVERIFY(control<QPushButton>(par, "BOK")->isEnabled());
         // Their handlers ran at once.
         QVERIFY(!image->isHidden());
@@ -407,6 +445,8 @@ private slots:
         QTest::newRow("Century Gothic") << "RBArial" << "RBCenturyGothic" << "Century Gothic";
         QTest::newRow("Verdana") << "RBArialBlack" << "RBVerdana" << "Verdana";
         QTest::newRow("Domyślna") << "RBVerdana" << "RBDefault" << QApplication::font().family();
+        QTest::newRow("Andika") << "RBOpenDyslexic" << "RBAndika" << "Andika";
+        QTest::newRow("OpenDyslexic") << "RBAndika" << "RBOpenDyslexic" << "OpenDyslexic";
     }
     void typeface()
     {
@@ -432,19 +472,23 @@ private slots:
         QCOMPARE(ll->height(), edge);
     }
 
-    // The five choices look different on this desktop, with its stand-ins
-    // for the families it lacks.
+    // The seven choices look different on this desktop, with its stand-ins
+    // for the families it lacks; the two for young readers are drawn in
+    // their own families, which the program's set-up installs.
     void typefacesLookDifferent()
     {
         start();
         auto *litera = control<QLabel>(w->par, "LLitera");
         std::set<QString> shown;
-        for (const char *name : {"RBArial", "RBArialBlack", "RBCenturyGothic", "RBVerdana", "RBDefault"}) {
+        for (const char *name : {"RBArial", "RBArialBlack", "RBCenturyGothic", "RBVerdana", "RBDefault", "RBAndika",
+                                 "RBOpenDyslexic"}) {
             control<QRadioButton>(w->par, name)->setChecked(true);
             shown.insert(QFontInfo(litera->font()).family());
             QCOMPARE(QFontInfo(w->op->wordLabel(1)->font()).family(), QFontInfo(litera->font()).family());
         }
-        QCOMPARE(int(shown.size()), 5);
+        QCOMPARE(int(shown.size()), 7);
+        QVERIFY(shown.count(QStringLiteral("Andika")));
+        QVERIFY(shown.count(QStringLiteral("OpenDyslexic")));
     }
 
     // A sentence shown solved is fitted into the strip again after the
@@ -571,6 +615,75 @@ private slots:
             clickBox(cb);
             QCOMPARE(!target->isHidden(), cb->isChecked() == shownWhenTicked);
         }
+    }
+
+    // The check boxes of reading along set their option and unset it, and
+    // the words follow "Wielkie litery" and "Sylaby" at once.
+    void readingChecksSetTheirOptions_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("CBPodswietlaj") << "CBPodswietlaj" << "readAlong";
+        QTest::newRow("CBWielkieLitery") << "CBWielkieLitery" << "capitals";
+        QTest::newRow("CBSylaby") << "CBSylaby" << "syllables";
+    }
+    void readingChecksSetTheirOptions()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, option);
+        start();
+        showSettings();
+        sentence(2);
+        auto *cb = control<QCheckBox>(w->par, box.toLatin1().constData());
+        TEtykieta *word = w->op->wordLabel(w->op->round().labelForWord(0));
+        const OptionValues before = w->options.values();
+        for (bool on : {true, false}) {
+            clickBox(cb);
+            QCOMPARE(cb->isChecked(), on);
+            QCOMPARE(w->options.property(option.toLatin1().constData()).toBool(), on);
+            const CaptionLook look = word->captionLook();
+            QCOMPARE(look.capitals, w->options.capitals());
+            QCOMPARE(look.syllables, w->options.syllables());
+        }
+        // Nothing else changed on the way.
+        QVERIFY(w->options.values() == before);
+    }
+
+    // A child's saved options tick the controls, and the child's typeface
+    // reaches the words at the first showing.
+    void aChildsReadingOptionsTickTheControls_data()
+    {
+        QTest::addColumn<Typeface>("typeface");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("Andika") << Typeface::Andika << "RBAndika" << "Andika";
+        QTest::newRow("OpenDyslexic") << Typeface::OpenDyslexic << "RBOpenDyslexic" << "OpenDyslexic";
+    }
+    void aChildsReadingOptionsTickTheControls()
+    {
+        QFETCH(Typeface, typeface);
+        QFETCH(QString, button);
+        QFETCH(QString, family);
+        start();
+        OptionValues child = Options::defaults();
+        child.readAlong = true;
+        child.capitals = true;
+        child.syllables = true;
+        child.typeface = typeface;
+        w->par->applyChildOptions(child, QString());
+        for (const char *name : {"CBPodswietlaj", "CBWielkieLitery", "CBSylaby"})
+            QVERIFY2(control<QCheckBox>(w->par, name)->isChecked(), name);
+        QVERIFY(control<QRadioButton>(w->par, button.toLatin1().constData())->isChecked());
+        QCOMPARE(w->options.values(), child);
+        w->par->applyFirstShowing();
+        for (int i = 1; i <= 20; ++i) {
+            QCOMPARE(QFontInfo(w->op->wordLabel(i)->font()).family(), family);
+            QCOMPARE(w->op->wordLabel(i)->captionLook(), (CaptionLook{true, true}));
+        }
+        // A guest's defaults untick them again.
+        QTest::mouseClick(control<QPushButton>(w->par, "BDomyslne"), Qt::LeftButton);
+        for (const char *name : {"CBPodswietlaj", "CBWielkieLitery", "CBSylaby"})
+            QVERIFY2(!control<QCheckBox>(w->par, name)->isChecked(), name);
     }
 
     void rewardDefaults_data()
