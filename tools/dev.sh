@@ -16,7 +16,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fonts-lato fonts-open-sans
     sound-theme-freedesktop
     pulseaudio pulseaudio-utils
-    espeak-ng sox
+    espeak-ng libespeak-ng-dev sox
     exfat-fuse exfatprogs fuse3
     xvfb xauth
     desktop-file-utils appstream
