@@ -585,6 +585,34 @@ private slots:
         QVERIFY(!window->findChild<QLabel *>(QStringLiteral("LOstrzezenie"))->isVisible());
     }
 
+    // A new sentence of as many words keeps the recording's word timings
+    // (through the sentence dialog, with the data file's other keys); one
+    // of another number of words leaves them out.
+    void renamingKeepsWordTimingsForAsManyWords()
+    {
+        writeFile(library + QStringLiteral("/Pies biega.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        writeFile(library + QStringLiteral("/Pies biega.wav"), encodeWav(Take{8000, std::vector<qint16>(8000, 1000)}));
+        PictureExtras data;
+        data.extraWords = {QStringLiteral("kot")};
+        data.wordTimings = WordTimings{1000, {{0, 400}, {400, 1000}}};
+        writeFile(library + QStringLiteral("/Pies biega.json"), serializePictureExtras(data));
+        window->library().refresh();
+        QVERIFY(window->library().picture(QStringLiteral("Pies biega.jpg"))->hasWordTimings);
+
+        for (const auto &[sentence, kept] : {std::pair{QStringLiteral("Pies skacze"), true},
+                                             std::pair{QStringLiteral("Duży pies skacze"), false}}) {
+            window->selectPicture(window->library().pictures().first().fileName);
+            answerSentence(sentence);
+            click("BZmien");
+            const QString picture = library + u'/' + sentence + QStringLiteral(".jpg");
+            const std::optional<PictureExtras> written = loadPictureExtras(picture, sentence + QStringLiteral(".jpg"));
+            QVERIFY2(written, qPrintable(sentence));
+            QCOMPARE(written->extraWords, data.extraWords);
+            QCOMPARE(written->wordTimings.has_value(), kept);
+            QCOMPARE(itemOf(sentence + QStringLiteral(".jpg"))->text().contains(QStringLiteral("czasami wyrazów")), kept);
+        }
+    }
+
     void renamingOntoAnotherPictureAsksFirst()
     {
         const QByteArray first = jpegBytes(markedPicture(QSize(80, 60)));
