@@ -33,6 +33,8 @@ QString ComputerRecordingsSummary::text() const
                             : QStringLiteral("Głos komputera nie nagrał żadnego zdania.");
     if (left > 0)
         text += QStringLiteral(" Przerwano: bez nagrania pozostaje %1.").arg(countOf(left, "zdanie", "zdania", "zdań"));
+    if (!notes.isEmpty())
+        text += QStringLiteral("\n\n") + notes.join(QLatin1Char('\n'));
     if (!failures.isEmpty())
         text += QStringLiteral("\n\nNie udało się nagrać:\n") + failures.join(QLatin1Char('\n'));
     return text;
@@ -116,6 +118,8 @@ void ComputerRecordingsRun::taken(const Take &take, const std::optional<WordTimi
         return;
     }
     ++m_summary.made;
+    if (!change.message.isEmpty())
+        m_summary.notes.append(change.message);
     ++m_index;
     m_progress->setValue(m_index);
     emit saved(change.fileName);

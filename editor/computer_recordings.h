@@ -36,6 +36,7 @@ struct ComputerRecordingsSummary {
     int made = 0;
     int left = 0;             // not reached: given up
     QStringList failures;     // "„sentence”: reason"
+    QStringList notes;        // what else happened (a picture renamed meanwhile, say)
     QString text() const;
 };
 

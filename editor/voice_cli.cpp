@@ -91,6 +91,8 @@ int runVoiceCommand(const QStringList &arguments)
         ++summary.made;
         print(read.timings ? QStringLiteral("Nagrano „%1” z czasami wyrazów.").arg(stripExtension(change.fileName))
                            : QStringLiteral("Nagrano „%1” (bez czasów wyrazów).").arg(stripExtension(change.fileName)));
+        if (!change.message.isEmpty())
+            print(change.message);
     }
     if (!summary.failures.isEmpty())
         return refuseCommand(summary.text());
