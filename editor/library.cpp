@@ -512,9 +512,17 @@ LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QStrin
                                           : error);
         }
     }
+    // A recording that stays with the new picture keeps its word timings.
+    PictureExtras newExtras = extras;
+    for (const LibraryPicture &old : existing) {
+        if (recording || newExtras.wordTimings || !old.hasWordTimings)
+            break;
+        if (const std::optional<PictureExtras> oldExtras = this->extras(old.fileName))
+            newExtras.wordTimings = oldExtras->wordTimings;
+    }
     std::optional<StagedFile> data;
     const QString jsonName = extrasNameOf(name);
-    if (!stageExtras(*m_writer, picturePath(jsonName), extrasBytes(extras), &data, &error)) {
+    if (!stageExtras(*m_writer, picturePath(jsonName), extrasBytes(newExtras), &data, &error)) {
         FileWriter::discard(*picture);
         if (recording)
             FileWriter::discard(*recording);

@@ -116,7 +116,8 @@ public:
     // (the photo's name with ".wav") comes along when the photo keeps the
     // sentence it is named after. A photo that could not be read fails
     // with its problem. `extras`, unless empty, becomes the picture's data
-    // file; a replaced picture's data file goes to the trash with it.
+    // file; a replaced picture's data file goes to the trash with it, but the
+    // word timings of its recording, which stays, come along.
     LibraryChange addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace = false,
                            const PictureExtras &extras = {});
     // The same for the photo at `source`, prepared here first.

@@ -12,6 +12,7 @@
 #include "photos.h"
 #include "picture_extras.h"
 #include "trash.h"
+#include "voice_take.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -382,6 +383,26 @@ private slots:
         QCOMPARE(listing(library), after);
         inTrash.sort();
         QCOMPARE(trashed(), inTrash);
+    }
+
+    // A photo that replaces a picture keeps its recording, and with it the
+    // recording's word timings; the rest of the old data goes to the trash.
+    void aRecordingThatStaysKeepsItsTimings()
+    {
+        const QByteArray wav = encodeWav(Take{8000, std::vector<qint16>(8000, 1000)});
+        const WordTimings oneWord{1000, {{0, 1000}}};
+        const QString old = dataFile({"pies"}, {}, {}, oneWord);
+        writeFile(library + QStringLiteral("/Kot.jpg"), "stary kot");
+        writeFile(library + QStringLiteral("/Kot.wav"), wav);
+        writeFile(library + QStringLiteral("/Kot.json"), old.toUtf8());
+        lib->refresh();
+        QVERIFY(lib->picture(QStringLiteral("Kot.jpg"))->hasWordTimings);
+        const LibraryChange replaced = lib->addPhoto(photo, QStringLiteral("Kot"), true);
+        QVERIFY2(replaced.ok(), qPrintable(replaced.message));
+        QCOMPARE(readFile(library + QStringLiteral("/Kot.wav")), wav);
+        QCOMPARE(QString::fromUtf8(readFile(library + QStringLiteral("/Kot.json"))), dataFile({}, {}, {}, oneWord));
+        QVERIFY(lib->picture(QStringLiteral("Kot.jpg"))->hasWordTimings);
+        QCOMPARE(trashed(), (QStringList{QStringLiteral("stary kot"), old}));
     }
 
     // Timings that do not fit the sentence are refused, and a disk that
