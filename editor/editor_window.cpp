@@ -4,12 +4,14 @@
 #include "child_picture_dialog.h"
 #include "child_store.h"
 #include "children_window.h"
+#include "computer_recordings.h"
 #include "exercise_folder.h"
 #include "location.h"
 #include "library.h"
 #include "picture_loader.h"
 #include "photo.h"
 #include "places.h"
+#include "qt_audio_voice.h"
 #include "polish_count.h"
 #include "record_dialog.h"
 #include "sentence_dialog.h"
@@ -180,10 +182,22 @@ bool EditorDesk::start(const QString &program, const QString &workingFolder)
     return QProcess::startDetached(program, {}, workingFolder);
 }
 
-QByteArray EditorDesk::record(QWidget *parent, const QString &sentence)
+EditorDesk::EditorDesk() = default;
+EditorDesk::~EditorDesk() = default;
+
+KeptRecording EditorDesk::record(QWidget *parent, const QString &sentence)
 {
     RecordDialog dialog(sentence, parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.keptWav() : QByteArray();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.keptWav(), dialog.keptTimings()};
+}
+
+void EditorDesk::listen(const Take &take)
+{
+    if (!m_listening)
+        m_listening = std::make_unique<QtAudioVoice>();
+    m_listening->play(soundOfTake(take));
 }
 
 QString EditorDesk::chooseFileToSave(QWidget *parent, const QString &title, const QString &suggested,
@@ -235,6 +249,7 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     connect(ui->AOtworz, &QAction::triggered, this, &EditorWindow::AOtworzClick);
     connect(ui->AMoja, &QAction::triggered, this, &EditorWindow::AMojaClick);
     connect(ui->ADzieci, &QAction::triggered, this, &EditorWindow::ADzieciClick);
+    connect(ui->AGlosWszystkim, &QAction::triggered, this, &EditorWindow::AGlosWszystkimClick);
     connect(ui->AZakoncz, &QAction::triggered, this, &QWidget::close);
     connect(ui->ListaObrazkow, &QListWidget::itemSelectionChanged, this, &EditorWindow::ListaObrazkowSelectionChange);
     connect(ui->ListaObrazkow, &QListWidget::itemActivated, this, &EditorWindow::BZmienClick);
@@ -331,10 +346,12 @@ QString statusLine(const LibraryPicture &picture)
     case NameVerdict::Good:
         break;
     }
-    QString line = picture.hasRecording ? QStringLiteral("♪ z nagraniem") : QStringLiteral("bez nagrania");
+    QString line = !picture.hasRecording    ? QStringLiteral("bez nagrania")
+                   : picture.hasWordTimings ? QStringLiteral("♪ z nagraniem i czasami wyrazów")
+                                            : QStringLiteral("♪ z nagraniem");
     if (!picture.extrasProblem.isEmpty())
         line += QStringLiteral(", ⚠ dane obrazka nieużywane");
-    else if (!picture.extrasFile.isEmpty())
+    else if (picture.extrasBeyondTimings)
         line += QStringLiteral(", + dane obrazka");
     return line;
 }
@@ -421,6 +438,12 @@ void EditorWindow::showLibrary()
             tip += QStringLiteral("\n\nPlik danych obrazka „%1” nie jest używany: %2 Obrazek działa jak zwykle, "
                                   "bez dodatkowych wyrazów i innych szyków.")
                        .arg(picture.extrasFile, picture.extrasProblem);
+        if (picture.hasWordTimings)
+            tip += QStringLiteral("\n\nNagranie ma czasy wyrazów: przy czytaniu razem z nagraniem ćwiczenie "
+                                  "podświetla każdy wyraz wtedy, gdy go słychać.");
+        else if (picture.hasRecording && picture.verdict == NameVerdict::Good)
+            tip += QStringLiteral("\n\nNagranie nie ma czasów wyrazów, więc ćwiczenie nie podświetli wyrazów "
+                                  "podczas czytania. Głos komputera zapisuje je zawsze.");
         item->setToolTip(tip);
         if (!good)
             item->setForeground(QColor(0xa0, 0x10, 0x10));
@@ -606,10 +629,10 @@ void EditorWindow::BNagrajClick()
     // The picture as it is now: while its sentence is being recorded, a
     // file manager or another window may rename or remove it.
     const FileIdentity identity = m_library->identify(fileName);
-    const QByteArray wav = m_desk->record(this, sentence);
-    if (wav.isEmpty())
+    const KeptRecording kept = m_desk->record(this, sentence);
+    if (kept.wav.isEmpty())
         return;
-    const LibraryChange change = m_library->saveRecording(fileName, wav, identity);
+    const LibraryChange change = m_library->saveRecording(fileName, kept.wav, identity, kept.timings);
     if (change.ok()) {
         selectPicture(change.fileName);
         statusBar()->showMessage(QStringLiteral("Zapisano nagranie zdania „%1”.").arg(stripExtension(change.fileName)), 5000);
@@ -839,6 +862,43 @@ ChildrenWindow *EditorWindow::openChildrenWindow()
 void EditorWindow::ADzieciClick()
 {
     openChildrenWindow();
+}
+
+void EditorWindow::AGlosWszystkimClick()
+{
+    if (m_computerRecordings || m_library->folder().isEmpty())
+        return;
+    const QStringList pictures = picturesWithoutRecording(*m_library);
+    if (pictures.isEmpty()) {
+        m_desk->tell(this, QStringLiteral("Każde zdjęcie w tej bibliotece ma już nagranie."));
+        return;
+    }
+    if (const LibraryChange folder = m_library->writableFolder(); !folder.ok()) {
+        m_desk->tell(this, folder.message);
+        return;
+    }
+    QString unavailable;
+    if (!ComputerVoice::available(&unavailable)) {
+        m_desk->tell(this, unavailable);
+        return;
+    }
+    m_computerRecordings = std::make_unique<ComputerRecordingsRun>(
+        *m_library, pictures, [this](const Take &take) { m_desk->listen(take); }, this);
+    connect(m_computerRecordings.get(), &ComputerRecordingsRun::saved, this, &EditorWindow::selectPicture);
+    connect(m_computerRecordings.get(), &ComputerRecordingsRun::ended, this,
+            [this](const ComputerRecordingsSummary &summary) {
+                // Not inside the run's own signal: it goes now.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, summary] {
+                        m_computerRecordings.reset();
+                        ui->AGlosWszystkim->setEnabled(true);
+                        m_desk->tell(this, summary.text());
+                    },
+                    Qt::QueuedConnection);
+            });
+    ui->AGlosWszystkim->setEnabled(false);
+    m_computerRecordings->start();
 }
 
 void EditorWindow::dragEnterEvent(QDragEnterEvent *event)

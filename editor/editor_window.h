@@ -4,6 +4,8 @@
 // its name; adding photos, changing sentences, recording, removing, and
 // trying the library in the exercise.
 
+#include "picture_extras.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
@@ -24,7 +26,10 @@ namespace zd {
 
 class ChildrenWindow;
 class ChildStore;
+class ComputerRecordingsRun;
 class ExerciseLibrary;
+class QtAudioVoice;
+struct Take;
 struct LibraryChange;
 struct LibraryPicture;
 
@@ -36,18 +41,29 @@ struct EditorPlaces {
     QString scratchFolder;     // where a library of another name is offered to the exercise as "Zasoby"
 };
 
-// What the window asks of the desktop: dialogs that wait for the user and
-// starting another program. Tests answer them with a recording fake.
+// A recording the user kept: a WAV file's bytes, and where each word of
+// the sentence is heard in it when that is known.
+struct KeptRecording {
+    QByteArray wav;
+    std::optional<WordTimings> timings;
+};
+
+// What the window asks of the desktop: dialogs that wait for the user,
+// starting another program, and the sound a take is heard with. Tests
+// answer them with a recording fake.
 class EditorDesk {
 public:
-    virtual ~EditorDesk() = default;
+    EditorDesk();
+    virtual ~EditorDesk();
     virtual QStringList choosePhotos(QWidget *parent);
     virtual QString chooseFolder(QWidget *parent, const QString &start);
     virtual bool ask(QWidget *parent, const QString &question);
     virtual void tell(QWidget *parent, const QString &message);
     virtual bool start(const QString &program, const QString &workingFolder);
-    // Records the sentence; the bytes of the WAV file to keep, or empty.
-    virtual QByteArray record(QWidget *parent, const QString &sentence);
+    // Records the sentence; the recording to keep, its WAV empty when none.
+    virtual KeptRecording record(QWidget *parent, const QString &sentence);
+    // Plays a take once, as the record dialog plays it; never waits.
+    virtual void listen(const Take &take);
     // The file to write, "suggested" offered first (the desktop's dialog
     // asks before an existing file is replaced); empty when cancelled.
     virtual QString chooseFileToSave(QWidget *parent, const QString &title, const QString &suggested,
@@ -57,6 +73,9 @@ public:
     // A child's picture (a colour "#rrggbb" or a drawing's name), `current`
     // chosen to start with; empty when cancelled.
     virtual std::optional<QString> choosePicture(QWidget *parent, const QString &current);
+
+private:
+    std::unique_ptr<QtAudioVoice> m_listening;  // opened at the first take heard
 };
 
 // A folder as the user knows it: the home folder written as "~".
@@ -106,6 +125,7 @@ private slots:
     void AOtworzClick();
     void AMojaClick();
     void ADzieciClick();
+    void AGlosWszystkimClick();
     void ListaObrazkowSelectionChange();
 
 private:
@@ -137,6 +157,8 @@ private:
     // the window goes before the store it works on.
     std::unique_ptr<ChildStore> m_childStore;
     std::unique_ptr<ChildrenWindow> m_childrenWindow;
+    // "Głos komputera dla wszystkich bez nagrania" while it runs.
+    std::unique_ptr<ComputerRecordingsRun> m_computerRecordings;
 };
 
 }  // namespace zd

@@ -5,6 +5,7 @@
 #include "picture_list.h"
 #include "trash.h"
 #include "sentence.h"
+#include "voice_take.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +152,18 @@ QString sentenceFaultText(const SentenceCheck &check)
     return {};
 }
 
+const LibraryPicture *pictureOfSentence(const ExerciseLibrary &library, const QString &sentence)
+{
+    const LibraryPicture *same = nullptr;
+    for (const LibraryPicture &picture : library.pictures()) {
+        if (picture.sentence == sentence)
+            return &picture;
+        if (!same && composed(picture.sentence) == composed(sentence))
+            same = &picture;
+    }
+    return same;
+}
+
 QString verdictText(const LibraryPicture &picture)
 {
     switch (picture.verdict) {
@@ -201,6 +214,11 @@ PictureExtras fitExtras(const QString &pictureFileName, PictureExtras extras, QL
             droppedOrders->append(order);
     }
     extras.otherOrders = orders;
+    // The words keep their places in the recording while there are as
+    // many of them.
+    QString ignored;
+    if (extras.wordTimings && !checkWordTimings(*extras.wordTimings, sentenceWords(pictureFileName).size(), &ignored))
+        extras.wordTimings.reset();
     return extras;
 }
 
@@ -279,6 +297,14 @@ void ExerciseLibrary::refresh()
                 problem = QStringLiteral("Plik danych obrazka jest zapisany inaczej niż nazwa zdjęcia, więc ćwiczenie "
                                          "go nie znajdzie. Wybierz „Popraw zapis nazw”.");
             picture.extrasProblem = problem;
+            if (extras && problem.isEmpty()) {
+                PictureExtras rest = *extras;
+                rest.wordTimings.reset();
+                picture.extrasBeyondTimings = !rest.isEmpty();
+                picture.hasWordTimings =
+                    picture.hasRecording
+                    && timingsForRecording(*extras, int(recordingLengthMs(m_folder + QLatin1Char('/') + picture.recording)));
+            }
         }
         const PictureNameCheck check = checkPictureName(name);
         if (check.fault == PictureNameCheck::DoubleSpaces) {
@@ -486,9 +512,17 @@ LibraryChange ExerciseLibrary::addPhoto(const PreparedPhoto &photo, const QStrin
                                           : error);
         }
     }
+    // A recording that stays with the new picture keeps its word timings.
+    PictureExtras newExtras = extras;
+    for (const LibraryPicture &old : existing) {
+        if (recording || newExtras.wordTimings || !old.hasWordTimings)
+            break;
+        if (const std::optional<PictureExtras> oldExtras = this->extras(old.fileName))
+            newExtras.wordTimings = oldExtras->wordTimings;
+    }
     std::optional<StagedFile> data;
     const QString jsonName = extrasNameOf(name);
-    if (!stageExtras(*m_writer, picturePath(jsonName), extrasBytes(extras), &data, &error)) {
+    if (!stageExtras(*m_writer, picturePath(jsonName), extrasBytes(newExtras), &data, &error)) {
         FileWriter::discard(*picture);
         if (recording)
             FileWriter::discard(*recording);
@@ -726,7 +760,8 @@ FileIdentity ExerciseLibrary::identify(const QString &fileName) const
     return identityOf(picturePath(fileName));
 }
 
-LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByteArray &wav, const FileIdentity &identity)
+LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByteArray &wav, const FileIdentity &identity,
+                                             const std::optional<WordTimings> &timings)
 {
     if (const LibraryChange folder = writableFolder(); !folder.ok())
         return folder;
@@ -761,18 +796,67 @@ LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByt
                           .arg(known->sentence));
     const QString wavName = known->hasRecording ? known->recording : recordingNameOf(name);
     QString error;
+    if (timings && !checkWordTimings(*timings, sentenceWords(name).size(), &error))
+        return failed(QStringLiteral("Czasy wyrazów nie pasują do zdania „%1”: %2 Nagrania nie zapisano.")
+                          .arg(known->sentence, error));
+
+    // The data file with the new take's timings, or without the old ones;
+    // under the picture's own name, where the exercise looks for it. One
+    // that cannot be read is never written over.
+    const QString jsonName = extrasNameOf(name);
+    QString unreadable;
+    const std::optional<PictureExtras> old = extras(name, &unreadable);
+    bool extrasChange = false;
+    std::optional<QByteArray> extrasContents;
+    if (old) {
+        PictureExtras updated = *old;
+        updated.wordTimings = timings;
+        extrasChange = !(updated == *old && (known->extrasFile.isEmpty() || known->extrasFile == jsonName));
+        extrasContents = extrasBytes(updated);
+    } else if (timings) {
+        note = (note.isEmpty() ? QString() : note + QLatin1Char(' '))
+               + QStringLiteral("Czasów wyrazów nie zapisano: pliku danych obrazka „%1” nie da się odczytać (%2)")
+                     .arg(known->extrasFile, unreadable);
+    }
+
     const std::optional<StagedFile> staged = m_writer->stage(picturePath(wavName), wav, &error);
     if (!staged)
         return failed(error);
-    // The old recording goes to the trash; a link of its name is replaced
-    // itself, never written through.
-    Undo undo(m_folder);
-    if (entryExists(picturePath(wavName)) && !undo.trash(wavName, &error)) {
+    std::optional<StagedFile> data;
+    if (extrasChange && !stageExtras(*m_writer, picturePath(jsonName), extrasContents, &data, &error)) {
         FileWriter::discard(*staged);
         return failed(error);
     }
+    // The old recording goes to the trash; a link of its name is replaced
+    // itself, never written through. Then the data file likewise.
+    Undo undo(m_folder);
+    auto fail = [&](const QString &why) {
+        if (data)
+            FileWriter::discard(*data);
+        const LibraryChange change = failed(undo.failure(why));
+        refresh();
+        return change;
+    };
+    if (entryExists(picturePath(wavName)) && !undo.trash(wavName, &error)) {
+        FileWriter::discard(*staged);
+        if (data)
+            FileWriter::discard(*data);
+        return failed(error);
+    }
     if (!m_writer->commit(*staged, &error))
-        return failed(undo.failure(error));
+        return fail(error);
+    undo.created(wavName);
+    if (extrasChange) {
+        if (!known->extrasFile.isEmpty() && entryExists(picturePath(known->extrasFile))
+            && !undo.trash(known->extrasFile, &error))
+            return fail(error);
+        if (data && entryExists(picturePath(jsonName)) && !undo.trash(jsonName, &error))
+            return fail(error);
+        if (data && !m_writer->commit(*data, &error)) {
+            data.reset();
+            return fail(error);
+        }
+    }
     refresh();
     return done(name, note);
 }

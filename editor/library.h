@@ -48,6 +48,12 @@ struct LibraryPicture {
     // program, not fitting the sentence), in Polish; empty when it is good
     // or there is none. The picture plays as ever either way.
     QString extrasProblem;
+    // Whether its data file says where each word is heard in its recording
+    // (for reading along), for the recording it has now.
+    bool hasWordTimings = false;
+    // Whether its data file holds more than word timings (extra words,
+    // other orders, what a newer program wrote).
+    bool extrasBeyondTimings = false;
     NameVerdict verdict = NameVerdict::Good;
     int words = 0;      // the word count, for TooManyWords
     // Whether "tidying the names" changes it: its name has spaces at an
@@ -110,7 +116,8 @@ public:
     // (the photo's name with ".wav") comes along when the photo keeps the
     // sentence it is named after. A photo that could not be read fails
     // with its problem. `extras`, unless empty, becomes the picture's data
-    // file; a replaced picture's data file goes to the trash with it.
+    // file; a replaced picture's data file goes to the trash with it, but the
+    // word timings of its recording, which stays, come along.
     LibraryChange addPhoto(const PreparedPhoto &photo, const QString &typedSentence, bool replace = false,
                            const PictureExtras &extras = {});
     // The same for the photo at `source`, prepared here first.
@@ -130,8 +137,13 @@ public:
     // Saves the bytes of a WAV file as the picture's recording, the old one
     // going to the trash. With an identity (taken before the recording was
     // made) the recording goes to that picture wherever it is now, and
-    // nowhere when it is gone.
-    LibraryChange saveRecording(const QString &fileName, const QByteArray &wav, const FileIdentity &identity = {});
+    // nowhere when it is gone. A new take gets new word timings: the
+    // picture's data file takes `timings` (they must fit its sentence), or
+    // loses the ones it had when there are none, its other keys kept, in
+    // the same change. A data file that cannot be read is left as it is
+    // (the message says that the timings were not written).
+    LibraryChange saveRecording(const QString &fileName, const QByteArray &wav, const FileIdentity &identity = {},
+                                const std::optional<WordTimings> &timings = std::nullopt);
     // What identifies a picture's file while the user records its sentence.
     FileIdentity identify(const QString &fileName) const;
     // Writes every untidy name in its tidy form (see LibraryPicture::untidy),
@@ -146,12 +158,14 @@ public:
     // has none. False with a message when the folder cannot be made.
     static bool prepareFolder(const QString &folder, const QString &soundsFrom, QString *error);
 
+    // Whether changes can be written into the folder; why not, in Polish.
+    LibraryChange writableFolder() const;
+
 signals:
     // The listing changed (a change was made, or another folder opened).
     void changed();
 
 private:
-    LibraryChange writableFolder() const;
     // The sentence of `typedSentence` tidied, as a picture's file name, or
     // why it cannot be one here.
     LibraryChange nameFor(const QString &typedSentence) const;
@@ -167,14 +181,21 @@ private:
     QTimer *m_relist;
 };
 
+// The picture of the sentence: the one named exactly so, else one whose
+// name is the same in composed form (made on another system); null when
+// the library has none.
+const LibraryPicture *pictureOfSentence(const ExerciseLibrary &library, const QString &sentence);
+
 // Why a typed sentence cannot name a picture, in a short Polish sentence;
 // empty when it can.
 QString sentenceFaultText(const SentenceCheck &check);
 
 // The data that still fits the picture of `pictureFileName`: extra words
-// that are single words, as many as fit the word labels, and the other
-// orders that are its words in another order, each once. What was left
-// out goes to *droppedOrders and *droppedWords.
+// that are single words, as many as fit the word labels, the other orders
+// that are its words in another order, each once, and the word timings
+// when the sentence has as many words as they have spans. What was left
+// out goes to *droppedOrders and *droppedWords (timings dropped are not
+// told: a new sentence needs a new recording).
 PictureExtras fitExtras(const QString &pictureFileName, PictureExtras extras, QList<QStringList> *droppedOrders,
                         QStringList *droppedWords);
 

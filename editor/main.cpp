@@ -7,6 +7,7 @@
 #include "picture_cli.h"
 #include "places.h"
 #include "syllables_cli.h"
+#include "voice_cli.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -41,6 +42,9 @@ int main(int argc, char *argv[])
         // Setting a picture's data ("zdaniomat-edytor zdanie ...").
         if (zd::isPictureCommand(command))
             return runCommand(argc, argv, zd::runPictureCommand);
+        // The computer's voice ("zdaniomat-edytor glos ...").
+        if (zd::isVoiceCommand(command))
+            return runCommand(argc, argv, zd::runVoiceCommand);
         // A word's syllables ("zdaniomat-edytor sylaby ...").
         if (zd::isSyllablesCommand(command))
             return runCommand(argc, argv, zd::runSyllablesCommand);

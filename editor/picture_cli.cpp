@@ -15,25 +15,6 @@ const QString PictureCommand = QStringLiteral("zdanie");
 const QString Synopsis = QStringLiteral("Użycie: zdaniomat-edytor zdanie BIBLIOTEKA \"ZDANIE\" "
                                         "[--dodatkowe \"WYRAZY\"] [--szyk \"WYRAZY\"]...");
 
-QString composed(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_C);
-}
-
-// The picture of the sentence: the one named exactly so, else one whose
-// name is the same in composed form (made on another system).
-const LibraryPicture *pictureOfSentence(const ExerciseLibrary &library, const QString &sentence)
-{
-    const LibraryPicture *same = nullptr;
-    for (const LibraryPicture &picture : library.pictures()) {
-        if (picture.sentence == sentence)
-            return &picture;
-        if (!same && composed(picture.sentence) == composed(sentence))
-            same = &picture;
-    }
-    return same;
-}
-
 } // namespace
 
 bool isPictureCommand(const QString &argument)

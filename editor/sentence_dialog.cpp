@@ -51,6 +51,7 @@ void SentenceDialog::setExtras(const PictureExtras &extras)
     ui->EDodatkowe->setText(extras.extraWords.join(u' '));
     m_orders = extras.otherOrders;
     m_unknown = extras.unknown;
+    m_wordTimings = extras.wordTimings;
     showExtras();
 }
 
@@ -77,6 +78,7 @@ std::optional<PictureExtras> SentenceDialog::extras() const
     PictureExtras extras;
     extras.otherOrders = m_orders;
     extras.unknown = m_unknown;
+    extras.wordTimings = m_wordTimings;
     QList<QStringList> dropped;
     QStringList ignored;
     extras = fitExtras(pictureFileName(sentence()), extras, &dropped, &ignored);

@@ -80,6 +80,8 @@ private:
     bool m_sentenceGood = false;
     QList<QStringList> m_orders;
     QJsonObject m_unknown;
+    // The words' places in the recording, kept for as many words.
+    std::optional<WordTimings> m_wordTimings;
     QString m_extrasProblem;
 };
 

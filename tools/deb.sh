@@ -7,8 +7,9 @@
 # tests), builds the programs (the launcher "zdaniomat", the exercise it
 # starts, and the exercise editor), and packs them with CPack's DEB
 # generator: the package's dependencies come from dpkg-shlibdeps, with Qt's
-# image format plugins (WebP, TIFF) added, its recommendations (the fonts,
-# the sound theme, xdg-utils, espeak-ng, libheif's HEVC decoder) from the
+# image format plugins (WebP, TIFF) added (libespeak-ng1, the editor's
+# computer voice, comes from dpkg-shlibdeps), its recommendations (the fonts,
+# the sound theme, xdg-utils, libheif's HEVC decoder) from the
 # top-level CMakeLists.txt. The path of the .deb is the last line printed.
 #
 # The programs are built with Debian's hardening flags (dpkg-buildflags with

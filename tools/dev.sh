@@ -17,7 +17,7 @@ packages=(
     fonts-sil-andika fonts-opendyslexic
     sound-theme-freedesktop
     pulseaudio pulseaudio-utils
-    espeak-ng sox
+    espeak-ng libespeak-ng-dev sox
     exfat-fuse exfatprogs fuse3
     xvfb xauth
     desktop-file-utils appstream

@@ -16,15 +16,14 @@ RecordDialog::RecordDialog(const QString &sentence, QWidget *parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::RecordDialog>()),
       m_sentence(sentence),
-      m_computerVoice(new ComputerVoice(this)),
-      m_computerVoiceInstalled(ComputerVoice::available())
+      m_computerVoice(new ComputerVoice(this))
 {
     ui->setupUi(this);
     ui->LZdanie->setText(sentence);
-    ui->BGlosKomputera->setToolTip(
-        m_computerVoiceInstalled
-            ? tr("Zdanie przeczyta komputer polskim głosem.")
-            : tr("Głos komputera wymaga programu espeak-ng. Zainstaluj go poleceniem: sudo apt install espeak-ng"));
+    QString unavailable;
+    m_computerVoiceInstalled = ComputerVoice::available(&unavailable);
+    ui->BGlosKomputera->setToolTip(m_computerVoiceInstalled ? tr("Zdanie przeczyta komputer polskim głosem.")
+                                                            : unavailable);
 
     connect(ui->BNagraj, &QPushButton::clicked, this, &RecordDialog::BNagrajClick);
     connect(ui->BNagrajPonownie, &QPushButton::clicked, this, &RecordDialog::BNagrajPonownieClick);
@@ -34,7 +33,9 @@ RecordDialog::RecordDialog(const QString &sentence, QWidget *parent)
     connect(ui->BAnuluj, &QPushButton::clicked, this, &RecordDialog::reject);
 
     connect(m_computerVoice, &ComputerVoice::finished, this,
-            [this](const Take &take) { takeReady(take, tr("Zdanie przeczytał komputer")); });
+            [this](const Take &take, const std::optional<WordTimings> &timings) {
+                takeReady(take, timings, tr("Zdanie przeczytał komputer"));
+            });
     connect(m_computerVoice, &ComputerVoice::failed, this, [this](const QString &message) {
         showMessage(message);
         updateButtons();
@@ -95,6 +96,7 @@ void RecordDialog::BOdsluchajClick()
 void RecordDialog::BGlosKomputeraClick()
 {
     m_take = {};
+    m_timings.reset();
     if (m_listening)
         m_listening->stop();
     showMessage(tr("Komputer czyta zdanie…"));
@@ -116,6 +118,7 @@ void RecordDialog::BZachowajClick()
 void RecordDialog::startRecording()
 {
     m_take = {};
+    m_timings.reset();
     if (m_listening)
         m_listening->stop();
     if (m_recorder->start())
@@ -131,12 +134,14 @@ void RecordDialog::stopRecording()
         updateButtons();
         return;
     }
-    takeReady(take, tr("Nagranie gotowe"));
+    // The microphone's words are not told apart yet: its take has no timings.
+    takeReady(take, std::nullopt, tr("Nagranie gotowe"));
 }
 
-void RecordDialog::takeReady(const Take &take, const QString &source)
+void RecordDialog::takeReady(const Take &take, const std::optional<WordTimings> &timings, const QString &source)
 {
     m_take = take;
+    m_timings = timings;
     const QString seconds = QLocale(QLocale::Polish).toString(double(take.durationMs()) / 1000.0, 'f', 1);
     showMessage(tr("%1 (%2 s). Odsłuchaj je i zachowaj albo nagraj ponownie.").arg(source, seconds));
     updateButtons();

@@ -3,11 +3,13 @@
 // from the microphone (with a level meter) or in the computer's voice,
 // listens to the take, and keeps it or records again.
 
+#include "picture_extras.h"
 #include "voice_take.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class RecordDialog;
@@ -28,6 +30,9 @@ public:
     // After "Zachowaj" (the dialog accepted): the kept take, trimmed and
     // normalised, as a 16-bit mono WAV file. Empty otherwise.
     QByteArray keptWav() const { return m_keptWav; }
+    // Where each word of the sentence is heard in the kept take: known for
+    // the computer's voice, not (yet) for the microphone.
+    std::optional<WordTimings> keptTimings() const { return m_keptWav.isEmpty() ? std::nullopt : m_timings; }
 
     // Records with this recorder from now on (an explicit input, say)
     // instead of one on the default input. The dialog takes it over.
@@ -46,7 +51,7 @@ private slots:
 private:
     void startRecording();
     void stopRecording();
-    void takeReady(const Take &take, const QString &source);
+    void takeReady(const Take &take, const std::optional<WordTimings> &timings, const QString &source);
     void showMessage(const QString &message);
     void updateButtons();
 
@@ -57,6 +62,7 @@ private:
     bool m_computerVoiceInstalled;
     std::unique_ptr<QtAudioVoice> m_listening;  // opened at the first listening
     Take m_take;                                // treated; empty when there is nothing to keep
+    std::optional<WordTimings> m_timings;       // the take's, when known
     QByteArray m_keptWav;
 };
 

@@ -2,6 +2,9 @@
 
 #include "sndfile_memory.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +34,7 @@ int peakOf(std::span<const qint16> samples)
     return peak;
 }
 
-Take trimSilence(const Take &take)
+Take trimSilence(const Take &take, qsizetype *start)
 {
     if (take.sampleRate <= 0 || take.samples.empty())
         return {};
@@ -70,6 +73,8 @@ Take trimSilence(const Take &take)
     const qsizetype from = std::max<qsizetype>(0, first - before);
     const qsizetype to = std::min(count, last + 1 + after);
     std::copy(all.begin() + from, all.begin() + to, out.samples.begin() + (from - (first - before)));
+    if (start)
+        *start = first - before;
     return out;
 }
 
@@ -85,9 +90,9 @@ Take normalise(const Take &take, double peakDbfs)
     return out;
 }
 
-Take treatTake(const Take &take)
+Take treatTake(const Take &take, qsizetype *start)
 {
-    return normalise(trimSilence(take));
+    return normalise(trimSilence(take, start));
 }
 
 QByteArray encodeWav(const Take &take)
@@ -129,6 +134,19 @@ Take takeFromSound(const Sound &sound)
         take.samples.push_back(qint16(std::clamp<long>(std::lround(32767.0 * sum / channels), -32768, 32767)));
     }
     return take;
+}
+
+qint64 recordingLengthMs(const QString &path)
+{
+    // A regular file only: a pipe of that name would never end its reading.
+    if (!QFileInfo(path).isFile())
+        return -1;
+    SF_INFO info{};
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file)
+        return -1;
+    sf_close(file);
+    return info.samplerate > 0 && info.frames >= 0 ? qint64(info.frames) * 1000 / info.samplerate : -1;
 }
 
 Sound soundOfTake(const Take &take)

@@ -36,16 +36,19 @@ int peakOf(std::span<const qint16> samples);
 // ends sooner). Sound is at least 20 ms above a threshold that follows the
 // take's peak (35 dB below it) but never lies under -45 dBFS, so that the
 // hiss of a quiet room is not taken for a voice. Empty when the take holds
-// no sound.
-Take trimSilence(const Take &take);
+// no sound. With `start`, *start is the sample of `take` that the result's
+// first sample is (negative when silence was put before the take): a time
+// in the take less `start` is that time in the result.
+Take trimSilence(const Take &take, qsizetype *start = nullptr);
 
 // The take scaled so that its peak lies at `peakDbfs`. Empty stays empty;
 // so does a take of pure zeros.
 Take normalise(const Take &take, double peakDbfs = kKeptPeakDbfs);
 
 // What is kept of a take: trimmed and normalised. Empty when the take is
-// all silence, and then there is nothing to keep.
-Take treatTake(const Take &take);
+// all silence, and then there is nothing to keep. `start` as for
+// trimSilence().
+Take treatTake(const Take &take, qsizetype *start = nullptr);
 
 // The take as a 16-bit mono WAV file in memory; empty for an empty take or
 // when the encoder fails.
@@ -57,5 +60,9 @@ Take takeFromSound(const Sound &sound);
 
 // The take as a sound for an audio voice, to listen to it.
 Sound soundOfTake(const Take &take);
+
+// The length of the recording in a regular file, from its header alone; -1
+// when it is no sound libsndfile reads.
+qint64 recordingLengthMs(const QString &path);
 
 }  // namespace zd

@@ -3,7 +3,14 @@
 // would from a shell, with a Qt platform that does not exist: a command
 // that made a window, or even a QGuiApplication, would end there.
 
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
 #include <QtGlobal>
 
 namespace zd::test {
@@ -43,5 +50,51 @@ inline Run runEditor(const QStringList &arguments, const QProcessEnvironment &ex
     result.err = process.readAllStandardError();
     return result;
 }
+
+// A file's bytes; empty when it cannot be read.
+inline QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every file of the folder with its contents.
+inline QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.insert(name, contents(folder + u'/' + name));
+    return files;
+}
+
+// A folder of a test's own holding a library folder, "Zasoby", and a data
+// folder, whose trash the editor uses; the editor is run in it.
+struct LibraryScratch
+{
+    std::unique_ptr<QTemporaryDir> dir;
+    QString library;
+
+    // A new, empty one; false when it cannot be made.
+    bool make()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        library = dir->filePath(QStringLiteral("Zasoby"));
+        return dir->isValid() && QDir().mkpath(dir->filePath(QStringLiteral("data"))) && QDir().mkpath(library);
+    }
+
+    Run run(const QStringList &arguments, QProcessEnvironment extra = {}) const
+    {
+        extra.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("data")));
+        extra.insert(QStringLiteral("HOME"), dir->path());
+        return runEditor(arguments, extra, dir->path());
+    }
+};
 
 } // namespace zd::test

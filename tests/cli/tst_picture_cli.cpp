@@ -20,27 +20,9 @@ namespace {
 
 using zd::test::Run;
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Every file of the folder with its contents.
-QMap<QString, QByteArray> folderContents(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        files.insert(name, contents(folder + u'/' + name));
-    return files;
-}
+using zd::test::contents;
+using zd::test::folderContents;
+using zd::test::write;
 
 } // namespace
 
@@ -56,13 +38,9 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_library = m_dir->filePath(QStringLiteral("Zasoby"));
-        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("data"))));
-        QVERIFY(QDir().mkpath(m_library));
-        write(m_library + QStringLiteral("/Ola je truskawki.jpg"), "zdjęcie Oli");
-        write(m_library + QStringLiteral("/Kot śpi.jpg"), "zdjęcie kota");
+        QVERIFY(m_scratch.make());
+        write(m_scratch.library + QStringLiteral("/Ola je truskawki.jpg"), "zdjęcie Oli");
+        write(m_scratch.library + QStringLiteral("/Kot śpi.jpg"), "zdjęcie kota");
     }
 
     // The example of the manual page, and what a second run keeps.
@@ -71,16 +49,16 @@ private slots:
         PictureExtras before;
         before.extraWords = {QStringLiteral("stare")};
         before.unknown.insert(QStringLiteral("wordColours"), QJsonArray{100, 200, 300});
-        write(m_library + QStringLiteral("/Ola je truskawki.json"), serializePictureExtras(before));
+        write(m_scratch.library + QStringLiteral("/Ola je truskawki.json"), serializePictureExtras(before));
 
-        const Run done = run({QStringLiteral("zdanie"), m_library, QStringLiteral("Ola je truskawki"),
+        const Run done = run({QStringLiteral("zdanie"), m_scratch.library, QStringLiteral("Ola je truskawki"),
                               QStringLiteral("--dodatkowe"), QStringLiteral("Ala jabłka"), QStringLiteral("--szyk"),
                               QStringLiteral("truskawki je Ola"), QStringLiteral("--szyk"),
                               QStringLiteral("Truskawki Ola je")});
         QVERIFY2(done.exitCode == 0, done.err.constData());
         QString error;
         const std::optional<PictureExtras> written =
-            parsePictureExtras(contents(m_library + QStringLiteral("/Ola je truskawki.json")), &error);
+            parsePictureExtras(contents(m_scratch.library + QStringLiteral("/Ola je truskawki.json")), &error);
         QVERIFY2(written, qPrintable(error));
         QCOMPARE(written->extraWords, (QStringList{QStringLiteral("Ala"), QStringLiteral("jabłka")}));
         QCOMPARE(written->otherOrders,
@@ -88,7 +66,7 @@ private slots:
                                      {QStringLiteral("Truskawki"), QStringLiteral("Ola"), QStringLiteral("je")}}));
         QCOMPARE(written->unknown, before.unknown);
         // The exercise takes it.
-        QVERIFY(loadPictureExtras(m_library + QStringLiteral("/Ola je truskawki.jpg"),
+        QVERIFY(loadPictureExtras(m_scratch.library + QStringLiteral("/Ola je truskawki.jpg"),
                                   QStringLiteral("Ola je truskawki.jpg")));
     }
 
@@ -110,11 +88,11 @@ private slots:
         before.otherOrders = {{QStringLiteral("śpi"), QStringLiteral("Kot")}};
         if (unknownKey)
             before.unknown.insert(QStringLiteral("wordColours"), QJsonArray{1, 2});
-        const QString data = m_library + QStringLiteral("/Kot śpi.json");
+        const QString data = m_scratch.library + QStringLiteral("/Kot śpi.json");
         write(data, serializePictureExtras(before));
 
         const Run done =
-            run({QStringLiteral("zdanie"), m_library, QStringLiteral("Kot śpi"), QStringLiteral("--dodatkowe"), QString()});
+            run({QStringLiteral("zdanie"), m_scratch.library, QStringLiteral("Kot śpi"), QStringLiteral("--dodatkowe"), QString()});
         QVERIFY2(done.exitCode == 0, done.err.constData());
         QCOMPARE(QFileInfo::exists(data), unknownKey);
         if (unknownKey) {
@@ -124,7 +102,7 @@ private slots:
             QCOMPARE(*written, (PictureExtras{{}, {}, before.unknown, {}}));
         } else {
             // In the trash, not gone.
-            const QString trashed = m_dir->filePath(QStringLiteral("data/Trash/files/Kot śpi.json"));
+            const QString trashed = m_scratch.dir->filePath(QStringLiteral("data/Trash/files/Kot śpi.json"));
             QCOMPARE(contents(trashed), serializePictureExtras(before));
         }
     }
@@ -132,13 +110,13 @@ private slots:
     // The sentence is found in composed form whatever form it is typed in.
     void theSentenceInDecomposedForm()
     {
-        const Run done = run({QStringLiteral("zdanie"), m_library,
+        const Run done = run({QStringLiteral("zdanie"), m_scratch.library,
                               QStringLiteral("Kot śpi").normalized(QString::NormalizationForm_D),
                               QStringLiteral("--szyk"), QStringLiteral("Śpi kot")});
         QVERIFY2(done.exitCode == 0, done.err.constData());
         QString error;
         const std::optional<PictureExtras> written =
-            parsePictureExtras(contents(m_library + QStringLiteral("/Kot śpi.json")), &error);
+            parsePictureExtras(contents(m_scratch.library + QStringLiteral("/Kot śpi.json")), &error);
         QVERIFY2(written, qPrintable(error));
         QCOMPARE(written->otherOrders, (QList<QStringList>{{QStringLiteral("Śpi"), QStringLiteral("kot")}}));
     }
@@ -179,16 +157,16 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, reason);
-        write(m_library + QStringLiteral("/Kot śpi.json"), "{\"format\":\"zdaniomat-obrazek\",\"version\":1}");
-        const QMap<QString, QByteArray> before = folderContents(m_library);
+        write(m_scratch.library + QStringLiteral("/Kot śpi.json"), "{\"format\":\"zdaniomat-obrazek\",\"version\":1}");
+        const QMap<QString, QByteArray> before = folderContents(m_scratch.library);
         for (QString &argument : arguments)
-            argument.replace(QStringLiteral("@"), m_library);
+            argument.replace(QStringLiteral("@"), m_scratch.library);
         const Run refused = run(QStringList{QStringLiteral("zdanie")} + arguments);
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.startsWith("zdaniomat-edytor: "), refused.err.constData());
         QVERIFY2(QString::fromUtf8(refused.err).contains(reason), refused.err.constData());
-        QCOMPARE(folderContents(m_library), before);
-        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("data/Trash"))));
+        QCOMPARE(folderContents(m_scratch.library), before);
+        QVERIFY(!QFileInfo::exists(m_scratch.dir->filePath(QStringLiteral("data/Trash"))));
     }
 
     // A damaged file, or one of a newer program, is never written over.
@@ -205,13 +183,13 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
-        write(m_library + QStringLiteral("/Kot śpi.json"), bytes);
-        const Run refused = run({QStringLiteral("zdanie"), m_library, QStringLiteral("Kot śpi"),
+        write(m_scratch.library + QStringLiteral("/Kot śpi.json"), bytes);
+        const Run refused = run({QStringLiteral("zdanie"), m_scratch.library, QStringLiteral("Kot śpi"),
                                  QStringLiteral("--dodatkowe"), QStringLiteral("pies")});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(QString::fromUtf8(refused.err).contains(reason) && QString::fromUtf8(refused.err).contains(QStringLiteral("Nic nie zapisano")),
                  refused.err.constData());
-        QCOMPARE(contents(m_library + QStringLiteral("/Kot śpi.json")), bytes);
+        QCOMPARE(contents(m_scratch.library + QStringLiteral("/Kot śpi.json")), bytes);
     }
 
     // A data file that is a link to a file elsewhere: the link is replaced
@@ -219,13 +197,13 @@ private slots:
     // never written.
     void aLinkIsReplacedNotWrittenThrough()
     {
-        const QString outside = m_dir->filePath(QStringLiteral("gdzie-indziej.json"));
+        const QString outside = m_scratch.dir->filePath(QStringLiteral("gdzie-indziej.json"));
         const QByteArray original = "{\"format\":\"zdaniomat-obrazek\",\"version\":1,\"extraWords\":[\"mysz\"]}";
         write(outside, original);
-        const QString data = m_library + QStringLiteral("/Kot śpi.json");
+        const QString data = m_scratch.library + QStringLiteral("/Kot śpi.json");
         QVERIFY(QFile::link(outside, data));
 
-        const Run done = run({QStringLiteral("zdanie"), m_library, QStringLiteral("Kot śpi"),
+        const Run done = run({QStringLiteral("zdanie"), m_scratch.library, QStringLiteral("Kot śpi"),
                               QStringLiteral("--dodatkowe"), QStringLiteral("pies")});
         QVERIFY2(done.exitCode == 0, done.err.constData());
         QCOMPARE(contents(outside), original);
@@ -234,21 +212,13 @@ private slots:
         const std::optional<PictureExtras> written = parsePictureExtras(contents(data), &error);
         QVERIFY2(written, qPrintable(error));
         QCOMPARE(written->extraWords, QStringList{QStringLiteral("pies")});
-        QCOMPARE(QFileInfo(m_dir->filePath(QStringLiteral("data/Trash/files/Kot śpi.json"))).symLinkTarget(), outside);
+        QCOMPARE(QFileInfo(m_scratch.dir->filePath(QStringLiteral("data/Trash/files/Kot śpi.json"))).symLinkTarget(), outside);
     }
 
 private:
-    Run run(const QStringList &arguments)
-    {
-        // The trash lies in the test's own data folder.
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("HOME"), m_dir->path());
-        return zd::test::runEditor(arguments, environment, m_dir->path());
-    }
+    Run run(const QStringList &arguments, const QProcessEnvironment &extra = {}) { return m_scratch.run(arguments, extra); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_library;
+    zd::test::LibraryScratch m_scratch;
 };
 
 QTEST_GUILESS_MAIN(PictureCliTest)

@@ -6,6 +6,7 @@
 #include "editor_window.h"
 #include "library.h"
 #include "sentence_dialog.h"
+#include "voice_take.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -28,6 +29,8 @@ public:
     QStringList saveDialogs;       // "title|suggested|filter" of each asked
     QList<bool> answers;           // the answers to the questions, in turn
     QByteArray recording;          // what recording gives
+    std::optional<WordTimings> recordingTimings;  // and its word timings
+    QList<qint64> listenedMs;      // the lengths of the takes listened to
     QStringList questions;
     QStringList messages;
     QStringList started;           // "program|working folder"
@@ -68,12 +71,13 @@ public:
     }
     // What happens elsewhere while the sentence is being recorded.
     std::function<void()> whileRecording;
-    QByteArray record(QWidget *, const QString &) override
+    KeptRecording record(QWidget *, const QString &) override
     {
         if (whileRecording)
             whileRecording();
-        return recording;
+        return {recording, recording.isEmpty() ? std::nullopt : recordingTimings};
     }
+    void listen(const Take &take) override { listenedMs.append(take.durationMs()); }
 };
 
 // Acts on the next modal dialog of that class once it shows, inside the

@@ -12,6 +12,8 @@
 #include "hostile_files.h"
 #include "photos.h"
 #include "picture_extras.h"
+#include "computer_voice.h"
+#include "voice_take.h"
 
 #include <QCryptographicHash>
 #include <QFileDialog>
@@ -583,6 +585,34 @@ private slots:
         QVERIFY(!window->findChild<QLabel *>(QStringLiteral("LOstrzezenie"))->isVisible());
     }
 
+    // A new sentence of as many words keeps the recording's word timings
+    // (through the sentence dialog, with the data file's other keys); one
+    // of another number of words leaves them out.
+    void renamingKeepsWordTimingsForAsManyWords()
+    {
+        writeFile(library + QStringLiteral("/Pies biega.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        writeFile(library + QStringLiteral("/Pies biega.wav"), encodeWav(Take{8000, std::vector<qint16>(8000, 1000)}));
+        PictureExtras data;
+        data.extraWords = {QStringLiteral("kot")};
+        data.wordTimings = WordTimings{1000, {{0, 400}, {400, 1000}}};
+        writeFile(library + QStringLiteral("/Pies biega.json"), serializePictureExtras(data));
+        window->library().refresh();
+        QVERIFY(window->library().picture(QStringLiteral("Pies biega.jpg"))->hasWordTimings);
+
+        for (const auto &[sentence, kept] : {std::pair{QStringLiteral("Pies skacze"), true},
+                                             std::pair{QStringLiteral("Duży pies skacze"), false}}) {
+            window->selectPicture(window->library().pictures().first().fileName);
+            answerSentence(sentence);
+            click("BZmien");
+            const QString picture = library + u'/' + sentence + QStringLiteral(".jpg");
+            const std::optional<PictureExtras> written = loadPictureExtras(picture, sentence + QStringLiteral(".jpg"));
+            QVERIFY2(written, qPrintable(sentence));
+            QCOMPARE(written->extraWords, data.extraWords);
+            QCOMPARE(written->wordTimings.has_value(), kept);
+            QCOMPARE(itemOf(sentence + QStringLiteral(".jpg"))->text().contains(QStringLiteral("czasami wyrazów")), kept);
+        }
+    }
+
     void renamingOntoAnotherPictureAsksFirst()
     {
         const QByteArray first = jpegBytes(markedPicture(QSize(80, 60)));
@@ -929,6 +959,95 @@ private slots:
         click("BNagraj");
         QCOMPARE(readFile(library + QStringLiteral("/Pies.wav")), someWav());
         QVERIFY(itemOf(QStringLiteral("Pies.jpg"))->text().contains(QStringLiteral("z nagraniem")));
+        QVERIFY(!itemOf(QStringLiteral("Pies.jpg"))->text().contains(QStringLiteral("czasami wyrazów")));
+    }
+
+    // A take kept with its word timings (the computer's voice) saves them
+    // in the picture's data file, and the list says that the recording has
+    // them; a take without (the microphone's) takes the old ones away.
+    void aKeptTakesTimingsAreSavedAndShown()
+    {
+        writeFile(library + QStringLiteral("/Pies biega.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        window->library().refresh();
+        window->selectPicture(QStringLiteral("Pies biega.jpg"));
+        const Take second{8000, std::vector<qint16>(8000, 1000)};
+        desk->recording = encodeWav(second);
+        desk->recordingTimings = WordTimings{1000, {{0, 400}, {400, 1000}}};
+        click("BNagraj");
+        const QString picture = library + QStringLiteral("/Pies biega.jpg");
+        std::optional<PictureExtras> written = loadPictureExtras(picture, QStringLiteral("Pies biega.jpg"));
+        QVERIFY(written && written->wordTimings);
+        QCOMPARE(*written->wordTimings, *desk->recordingTimings);
+        QListWidgetItem *item = itemOf(QStringLiteral("Pies biega.jpg"));
+        QVERIFY2(item->text().contains(QStringLiteral("z nagraniem i czasami wyrazów")), qPrintable(item->text()));
+        QVERIFY2(!item->text().contains(QStringLiteral("dane obrazka")), qPrintable(item->text()));
+        QVERIFY(item->toolTip().contains(QStringLiteral("czasy wyrazów")));
+
+        desk->answers = {true};  // record again
+        desk->recordingTimings.reset();
+        click("BNagraj");
+        QVERIFY(!QFileInfo::exists(library + QStringLiteral("/Pies biega.json")));
+        QVERIFY(!itemOf(QStringLiteral("Pies biega.jpg"))->text().contains(QStringLiteral("czasami wyrazów")));
+    }
+
+    void computerVoiceForEveryPictureWithoutARecording_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("wszystkie") << false;
+        QTest::newRow("Anuluj") << true;
+    }
+
+    // "Głos komputera dla wszystkich bez nagrania" reads each picture
+    // without a recording in turn, saves it with its word timings and lets
+    // it be heard; "Anuluj" lets the picture being read finish and stops.
+    // A picture with a recording keeps it. The summary says what was made.
+    void computerVoiceForEveryPictureWithoutARecording()
+    {
+        QFETCH(bool, cancelled);
+        if (!ComputerVoice::available())
+            QSKIP("espeak-ng is not installed");
+        const QByteArray jpeg = jpegBytes(markedPicture(QSize(80, 60)));
+        for (const char *name : {"2 + 2 = 4.jpg", "Kot śpi.jpg", "Pies.jpg"})
+            writeFile(library + u'/' + QString::fromUtf8(name), jpeg);
+        writeFile(library + QStringLiteral("/Pies.wav"), someWav());
+        window->library().refresh();
+
+        auto *action = window->findChild<QAction *>(QStringLiteral("AGlosWszystkim"));
+        QVERIFY(action);
+        action->trigger();
+        QPointer<QProgressDialog> progress = window->findChild<QProgressDialog *>(QStringLiteral("DGlosKomputera"));
+        QVERIFY(progress && progress->isVisible());
+        QCOMPARE(progress->maximum(), 2);
+        QVERIFY(!action->isEnabled());
+        if (cancelled) {
+            auto *button = progress->findChild<QPushButton *>();
+            QVERIFY(button && button->text() == QStringLiteral("Anuluj"));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(desk->messages.size(), 1, 60000);
+        QVERIFY(!progress);
+        QVERIFY(action->isEnabled());
+
+        const QString summary = desk->messages.first();
+        const int made = cancelled ? 1 : 2;
+        QVERIFY2(summary.contains(cancelled ? QStringLiteral("Głos komputera nagrał 1 zdanie.")
+                                            : QStringLiteral("Głos komputera nagrał 2 zdania.")),
+                 qPrintable(summary));
+        QCOMPARE(summary.contains(QStringLiteral("Przerwano: bez nagrania pozostaje 1 zdanie.")), cancelled);
+        QCOMPARE(desk->listenedMs.size(), made);
+        // Each picture made whole: its recording with its timings.
+        QStringList expected{"2 + 2 = 4.jpg", "2 + 2 = 4.json", "2 + 2 = 4.wav", "Kot śpi.jpg", "Pies.jpg", "Pies.wav"};
+        if (!cancelled)
+            expected << "Kot śpi.json" << "Kot śpi.wav";
+        expected.sort();
+        QCOMPARE(filesIn(library), expected);
+        QCOMPARE(readFile(library + QStringLiteral("/Pies.wav")), someWav());
+        const std::optional<PictureExtras> sum =
+            loadPictureExtras(library + QStringLiteral("/2 + 2 = 4.jpg"), QStringLiteral("2 + 2 = 4.jpg"));
+        QVERIFY(sum && sum->wordTimings);
+        QCOMPARE(sum->wordTimings->words.size(), 5);
+        QCOMPARE(qint64(sum->wordTimings->recordingMs), desk->listenedMs.first());
+        QVERIFY(itemOf(QStringLiteral("2 + 2 = 4.jpg"))->text().contains(QStringLiteral("czasami wyrazów")));
     }
 
     void filesAddedBySomeoneElseShowToo()

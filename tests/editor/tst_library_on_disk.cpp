@@ -12,6 +12,7 @@
 #include "photos.h"
 #include "picture_extras.h"
 #include "trash.h"
+#include "voice_take.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <unistd.h>
 
 using namespace zd;
@@ -33,14 +35,32 @@ QString nfd(const QString &text)
 }
 
 // A picture's data file as the editor writes it.
-QString dataFile(const QStringList &extraWords, const QList<QStringList> &orders = {}, const QJsonObject &unknown = {})
+QString dataFile(const QStringList &extraWords, const QList<QStringList> &orders = {}, const QJsonObject &unknown = {},
+                 const std::optional<WordTimings> &timings = std::nullopt)
 {
     PictureExtras extras;
     extras.extraWords = extraWords;
     extras.otherOrders = orders;
     extras.unknown = unknown;
+    extras.wordTimings = timings;
     return QString::fromUtf8(serializePictureExtras(extras));
 }
+
+// Word timings of a take of three words, 900 ms long.
+const WordTimings ThreeWords{900, {{0, 300}, {300, 600}, {600, 900}}};
+
+// A disk that takes a recording but fails on a picture's data file.
+class DataFileFails : public FileWriter {
+protected:
+    qint64 writeBlock(QIODevice &file, const char *data, qint64 size) override
+    {
+        if (size > 0 && data[0] == '{') {
+            errno = ENOSPC;
+            return -1;
+        }
+        return FileWriter::writeBlock(file, data, size);
+    }
+};
 
 // The folder's files as "name=contents", hidden ones too, sorted by name;
 // a new picture (a JPEG the editor made) shows as "name=<nowe zdjęcie>".
@@ -199,14 +219,25 @@ private slots:
             << QStringList{"pies.jpg=pies", "pies.json=" + dogData} << "zmień pies.jpg Pies" << false
             << QStringList{"Pies.jpg=pies", "Pies.json=" + dogData} << QStringList{};
         // Other orders of the old words no longer fit: they go, the extra
-        // words and what this program does not know stay; the old file is
-        // in the trash.
-        const QJsonObject timings{{"wordColours", QJsonArray{120, 480}}};
-        const QString alaData = dataFile({"Ola"}, {{"kota", "ma", "Ala"}}, timings);
+        // words, the word timings of as many words and what this program
+        // does not know stay; the old file is in the trash.
+        const QJsonObject later{{"laterKey", QJsonArray{120, 480}}};
+        const QString alaData = dataFile({"Ola"}, {{"kota", "ma", "Ala"}}, later, ThreeWords);
         QTest::newRow("szyki, które nie pasują do nowego zdania, znikają")
             << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.json=" + alaData} << "zmień Ala ma kota.jpg Ala ma psa"
-            << false << QStringList{"Ala ma psa.jpg=ala", "Ala ma psa.json=" + dataFile({"Ola"}, {}, timings)}
+            << false << QStringList{"Ala ma psa.jpg=ala", "Ala ma psa.json=" + dataFile({"Ola"}, {}, later, ThreeWords)}
             << QStringList{alaData};
+        // Timings of three words do not fit four: they go, the rest stays.
+        QTest::newRow("czasy wyrazów znikają przy innej liczbie wyrazów")
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=ala", "Ala ma kota.json=" + dataFile({"Ola"}, {}, later, ThreeWords)}
+            << "zmień Ala ma kota.jpg Ala ma małego kota" << false
+            << QStringList{"Ala ma małego kota.jpg=ala", "Ala ma małego kota.wav=ala",
+                           "Ala ma małego kota.json=" + dataFile({"Ola"}, {}, later)}
+            << QStringList{dataFile({"Ola"}, {}, later, ThreeWords)};
+        QTest::newRow("same czasy wyrazów znikają z plikiem")
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.json=" + dataFile({}, {}, {}, ThreeWords)}
+            << "zmień Ala ma kota.jpg Ala ma" << false << QStringList{"Ala ma.jpg=ala"}
+            << QStringList{dataFile({}, {}, {}, ThreeWords)};
         // The sentence's first word may lose its capital in an order.
         QTest::newRow("szyki pasują i bez wielkiej litery")
             << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.json=" + alaData} << "zmień Ala ma kota.jpg ala ma kota"
@@ -298,6 +329,103 @@ private slots:
                      files.contains(QLatin1Char('\n') + picture.sentence.normalized(QString::NormalizationForm_C)
                                     + QStringLiteral(".json=")));
         }
+    }
+
+    // A new take gets new timings: the data file takes the take's timings
+    // or loses the old ones, keeping everything else, in the same change.
+    void aNewTakeGetsNewTimings_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<bool>("timed");  // the take comes with ThreeWords
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("inTrash");
+        const QJsonObject later{{"laterKey", QJsonArray{120, 480}}};
+        const WordTimings old{2000, {{0, 500}, {500, 1500}, {1500, 2000}}};
+        QTest::newRow("pierwsze nagranie z czasami")
+            << QStringList{"Ala ma kota.jpg=ala"} << true
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=nowe",
+                           "Ala ma kota.json=" + dataFile({}, {}, {}, ThreeWords)}
+            << QStringList{};
+        QTest::newRow("nowe czasy, reszta danych zostaje")
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=stare",
+                           "Ala ma kota.json=" + dataFile({"Ola"}, {{"kota", "ma", "Ala"}}, later, old)}
+            << true
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=nowe",
+                           "Ala ma kota.json=" + dataFile({"Ola"}, {{"kota", "ma", "Ala"}}, later, ThreeWords)}
+            << QStringList{"stare", dataFile({"Ola"}, {{"kota", "ma", "Ala"}}, later, old)};
+        QTest::newRow("nagranie bez czasów zabiera dawne")
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=stare",
+                           "Ala ma kota.json=" + dataFile({"Ola"}, {}, later, old)}
+            << false
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=nowe", "Ala ma kota.json=" + dataFile({"Ola"}, {}, later)}
+            << QStringList{"stare", dataFile({"Ola"}, {}, later, old)};
+        QTest::newRow("same czasy odchodzą z plikiem")
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=stare", "Ala ma kota.json=" + dataFile({}, {}, {}, old)}
+            << false << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=nowe"}
+            << QStringList{"stare", dataFile({}, {}, {}, old)};
+        QTest::newRow("bez czasów i bez danych nic więcej")
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=stare"} << false
+            << QStringList{"Ala ma kota.jpg=ala", "Ala ma kota.wav=nowe"} << QStringList{"stare"};
+    }
+
+    void aNewTakeGetsNewTimings()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(bool, timed);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, inTrash);
+        fill(before);
+        const QString name = QStringLiteral("Ala ma kota.jpg");
+        const LibraryChange saved = lib->saveRecording(name, "nowe", lib->identify(name),
+                                                       timed ? std::optional(ThreeWords) : std::nullopt);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        after.sort();
+        QCOMPARE(listing(library), after);
+        inTrash.sort();
+        QCOMPARE(trashed(), inTrash);
+    }
+
+    // A photo that replaces a picture keeps its recording, and with it the
+    // recording's word timings; the rest of the old data goes to the trash.
+    void aRecordingThatStaysKeepsItsTimings()
+    {
+        const QByteArray wav = encodeWav(Take{8000, std::vector<qint16>(8000, 1000)});
+        const WordTimings oneWord{1000, {{0, 1000}}};
+        const QString old = dataFile({"pies"}, {}, {}, oneWord);
+        writeFile(library + QStringLiteral("/Kot.jpg"), "stary kot");
+        writeFile(library + QStringLiteral("/Kot.wav"), wav);
+        writeFile(library + QStringLiteral("/Kot.json"), old.toUtf8());
+        lib->refresh();
+        QVERIFY(lib->picture(QStringLiteral("Kot.jpg"))->hasWordTimings);
+        const LibraryChange replaced = lib->addPhoto(photo, QStringLiteral("Kot"), true);
+        QVERIFY2(replaced.ok(), qPrintable(replaced.message));
+        QCOMPARE(readFile(library + QStringLiteral("/Kot.wav")), wav);
+        QCOMPARE(QString::fromUtf8(readFile(library + QStringLiteral("/Kot.json"))), dataFile({}, {}, {}, oneWord));
+        QVERIFY(lib->picture(QStringLiteral("Kot.jpg"))->hasWordTimings);
+        QCOMPARE(trashed(), (QStringList{QStringLiteral("stary kot"), old}));
+    }
+
+    // Timings that do not fit the sentence are refused, and a disk that
+    // fails on the data file leaves the old recording and data as they were.
+    void aTakeAndItsTimingsAreOneChange()
+    {
+        const QString data = dataFile({"Ola"}, {}, {}, WordTimings{2000, {{0, 500}, {500, 1500}, {1500, 2000}}});
+        QStringList before{"Ala ma kota.jpg=ala", "Ala ma kota.json=" + data, "Ala ma kota.wav=stare"};
+        fill(before);
+        before.sort();
+        const QString name = QStringLiteral("Ala ma kota.jpg");
+        const WordTimings twoWords{600, {{0, 300}, {300, 600}}};
+        const LibraryChange misfit = lib->saveRecording(name, "nowe", {}, twoWords);
+        QCOMPARE(misfit.outcome, LibraryChange::Failed);
+        QVERIFY2(misfit.message.contains(QStringLiteral("Czasy wyrazów nie pasują")), qPrintable(misfit.message));
+        QCOMPARE(listing(library), before);
+
+        lib->setWriter(std::make_unique<DataFileFails>());
+        const LibraryChange full = lib->saveRecording(name, "nowe", {}, ThreeWords);
+        QCOMPARE(full.outcome, LibraryChange::Failed);
+        QCOMPARE(listing(library), before);
+        QVERIFY(trashed().isEmpty());
+        QVERIFY(!lib->picture(name)->hasWordTimings);  // "stare" is no recording of 2000 ms
     }
 
     // A name as long as the disk takes can be written, replaced and

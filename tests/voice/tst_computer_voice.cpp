@@ -1,9 +1,11 @@
 // The computer's voice reads a sentence as tools/voice_settings.sh does: the same
-// text tweaks, the same espeak-ng settings, the text on standard input.
+// text tweaks, the same espeak-ng settings; the speech library tells where
+// each of the sentence's words is heard in the treated take.
 
 #include "computer_voice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -27,24 +29,42 @@ QString fromScript(const QString &line, const QStringList &args = {})
     return out;
 }
 
-// Puts PATH to a folder of the test's own for as long as it lives.
-class PathOnly {
-public:
-    explicit PathOnly(const QString &folder) : m_old(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(folder)); }
-    ~PathOnly() { qputenv("PATH", m_old); }
-
-private:
-    QByteArray m_old;
+struct Spoken {
+    Take take;
+    std::optional<WordTimings> timings;
 };
 
-Take spoken(ComputerVoice &voice, const QString &sentence)
+Spoken spokenWithTimings(ComputerVoice &voice, const QString &sentence)
 {
     QSignalSpy done(&voice, &ComputerVoice::finished);
     QSignalSpy failed(&voice, &ComputerVoice::failed);
     voice.speak(sentence);
     if (!QTest::qWaitFor([&] { return !done.isEmpty() || !failed.isEmpty(); }, 20000) || done.isEmpty())
         return {};
-    return done.first().first().value<Take>();
+    return {done.first().at(0).value<Take>(), done.first().at(1).value<std::optional<WordTimings>>()};
+}
+
+Take spoken(ComputerVoice &voice, const QString &sentence)
+{
+    return spokenWithTimings(voice, sentence).take;
+}
+
+// The child run of this test without the speech library's data: the voice
+// says why it cannot read, and reads nothing.
+int withoutData()
+{
+    ComputerVoice voice;
+    QString why;
+    if (ComputerVoice::available(&why) || !why.contains(QStringLiteral("espeak-ng-data")))
+        return 2;
+    QSignalSpy done(&voice, &ComputerVoice::finished);
+    QSignalSpy failed(&voice, &ComputerVoice::failed);
+    voice.speak(QStringLiteral("Ala ma kota"));
+    if (!QTest::qWaitFor([&] { return !failed.isEmpty(); }, 10000) || !done.isEmpty() || voice.isBusy())
+        return 3;
+    if (failed.first().first().toString() != why)
+        return 4;
+    return ComputerVoice::readAloud(QStringLiteral("Kot")).error == why ? 0 : 5;
 }
 
 }  // namespace
@@ -57,8 +77,10 @@ private slots:
     void textIsTheScripts();
     void settingsAreTheScripts();
     void readsTheSentenceItIsGiven();
-    void failureIsReported_data();
-    void failureIsReported();
+    void wordTimingsFollowTheSentence_data();
+    void wordTimingsFollowTheSentence();
+    void cancelledReadingIsDropped();
+    void missingDataIsReported();
 };
 
 void TestComputerVoice::textIsTheScripts_data()
@@ -87,18 +109,13 @@ void TestComputerVoice::textIsTheScripts()
 // The voice, speed, pitch and word gap are the values of tools/voice_settings.sh.
 void TestComputerVoice::settingsAreTheScripts()
 {
-    const QStringList args = ComputerVoice::arguments();
-    const QStringList script =
-        fromScript(QStringLiteral("echo \"$ZD_GLOS $ZD_TEMPO $ZD_WYSOKOSC $ZD_PRZERWA\"")).split(QLatin1Char(' '));
-    QCOMPARE(script.size(), 4);
-    const QStringList options = {QStringLiteral("-v"), QStringLiteral("-s"), QStringLiteral("-p"), QStringLiteral("-g")};
-    for (int i = 0; i < options.size(); ++i) {
-        const qsizetype at = args.indexOf(options[i]);
-        QVERIFY2(at >= 0 && at + 1 < args.size(), qPrintable(options[i]));
-        QCOMPARE(args[at + 1], script[i]);
-    }
-    QVERIFY(args.contains(QStringLiteral("--stdin")));
-    QVERIFY(args.contains(QStringLiteral("--stdout")));
+    const ComputerVoice::Settings settings = ComputerVoice::settings();
+    const QString ours = QStringLiteral("%1 %2 %3 %4")
+                             .arg(settings.voice)
+                             .arg(settings.wordsPerMinute)
+                             .arg(settings.pitch)
+                             .arg(settings.wordGapTensOfMs);
+    QCOMPARE(ours, fromScript(QStringLiteral("echo \"$ZD_GLOS $ZD_TEMPO $ZD_WYSOKOSC $ZD_PRZERWA\"")));
 }
 
 // A longer sentence makes a longer take: the text reaches espeak-ng, also
@@ -117,42 +134,93 @@ void TestComputerVoice::readsTheSentenceItIsGiven()
     QVERIFY(!voice.isBusy());
 }
 
-void TestComputerVoice::failureIsReported_data()
+void TestComputerVoice::wordTimingsFollowTheSentence_data()
 {
-    QTest::addColumn<QString>("program");  // the espeak-ng on PATH; empty for none
-    QTest::addColumn<QString>("said");     // what the message says
-
-    QTest::newRow("not installed") << QString() << QStringLiteral("Zainstaluj");
-    QTest::newRow("fails") << QStringLiteral("echo 'brak głosu pl' >&2; exit 1") << QStringLiteral("brak głosu pl");
-    QTest::newRow("gives no sound") << QStringLiteral("printf 'RIFF'") << QStringLiteral("nie przeczytał");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<int>("words");
+    QTest::newRow("one word") << QStringLiteral("Kot") << 1;
+    QTest::newRow("Polish letters") << QStringLiteral("Żółw je sałatę") << 3;
+    // "plus" and "równa się" are the words "+" and "=".
+    QTest::newRow("a sum") << QStringLiteral("2 + 2 = 4") << 5;
+    QTest::newRow("signs without spaces") << QStringLiteral("Ile to 3+4") << 3;
+    QTest::newRow("a full stop of its own") << QStringLiteral("Kot śpi na kanapie.") << 4;
+    QTest::newRow("decomposed letters") << QStringLiteral("Z\u0307o\u0301łw idzie") << 2;
 }
 
-void TestComputerVoice::failureIsReported()
+// One span per word of the sentence, rising, within the take, which the
+// timings name by its length; the first starts at the take's start, less
+// than the breath before the voice.
+void TestComputerVoice::wordTimingsFollowTheSentence()
 {
-    QFETCH(QString, program);
-    QFETCH(QString, said);
-    QTemporaryDir bin;
-    QVERIFY(bin.isValid());
-    if (!program.isEmpty()) {
-        QFile script(bin.filePath(QStringLiteral("espeak-ng")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(("#!/bin/sh\n" + program + "\n").toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-    PathOnly path(bin.path());
-    QCOMPARE(ComputerVoice::available(), !program.isEmpty());
+    QFETCH(QString, sentence);
+    QFETCH(int, words);
+    if (!ComputerVoice::available())
+        QSKIP("espeak-ng is not installed");
+    ComputerVoice voice;
+    const Spoken read = spokenWithTimings(voice, sentence);
+    QVERIFY(!read.take.isEmpty());
+    QVERIFY(read.timings);
+    const WordTimings &timings = *read.timings;
+    QCOMPARE(timings.recordingMs, int(read.take.durationMs()));
+    QCOMPARE(timings.words.size(), words);
+    QString fault;
+    QVERIFY2(checkWordTimings(timings, words, &fault), qPrintable(fault));
+    QVERIFY2(timings.words.first().startMs <= kBreathBeforeMs, qPrintable(QString::number(timings.words.first().startMs)));
+    QCOMPARE(timings.words.last().endMs, timings.recordingMs);
+    for (qsizetype i = 1; i < timings.words.size(); ++i)
+        QCOMPARE(timings.words[i].startMs, timings.words[i - 1].endMs);
+    // The same as a reading that waits, on this thread.
+    const ComputerTake waited = ComputerVoice::readAloud(sentence);
+    QVERIFY(waited.error.isEmpty());
+    QVERIFY(waited.timings);
+    QCOMPARE(waited.timings->words.size(), words);
+}
 
+// A reading given up is dropped: nothing follows, and the next one reads.
+void TestComputerVoice::cancelledReadingIsDropped()
+{
+    if (!ComputerVoice::available())
+        QSKIP("espeak-ng is not installed");
     ComputerVoice voice;
     QSignalSpy done(&voice, &ComputerVoice::finished);
     QSignalSpy failed(&voice, &ComputerVoice::failed);
-    voice.speak(QStringLiteral("Ala ma kota"));
-    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
-    QVERIFY2(failed.first().first().toString().contains(said), qPrintable(failed.first().first().toString()));
-    QVERIFY(done.isEmpty());
+    voice.speak(QStringLiteral("Czerwony balonik leci wysoko w niebo"));
+    QVERIFY(voice.isBusy());
+    voice.cancel();
     QVERIFY(!voice.isBusy());
+    const Spoken next = spokenWithTimings(voice, QStringLiteral("Kot"));
+    QVERIFY(!next.take.isEmpty());
+    QCOMPARE(done.size(), 1);
+    QVERIFY(failed.isEmpty());
+    QCOMPARE(next.timings->words.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestComputerVoice)
+// Without the speech library's data the voice says so in Polish and how to
+// install it (run in a process of its own: the library starts once).
+void TestComputerVoice::missingDataIsReported()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QVERIFY(QDir(empty.path()).mkdir(QStringLiteral("espeak-ng-data")));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), empty.path());
+    environment.insert(QStringLiteral("ZD_WITHOUT_DATA"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("ZD_WITHOUT_DATA"))
+        return withoutData();
+    TestComputerVoice test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tst_computer_voice.moc"

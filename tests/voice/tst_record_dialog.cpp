@@ -7,7 +7,9 @@
 #include "voice_checks.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -76,10 +78,14 @@ void TestRecordDialog::computerVoiceIsKeptOrDropped()
     press(dialog, button.toLatin1().constData());
     QCOMPARE(dialog.result(), int(kept ? QDialog::Accepted : QDialog::Rejected));
     QCOMPARE(dialog.keptWav().isEmpty(), !kept);
+    QCOMPARE(dialog.keptTimings().has_value(), kept);
     if (!kept)
         return;
 
     const Take take = keptTake(dialog.keptWav());
+    // The timings of the four words, for the take as kept.
+    QCOMPARE(dialog.keptTimings()->words.size(), 4);
+    QCOMPARE(dialog.keptTimings()->recordingMs, int(take.durationMs()));
     QVERIFY(!take.isEmpty());
     QVERIFY2(take.durationMs() > 800 && take.durationMs() < 5000, qPrintable(QString::number(take.durationMs())));
     QCOMPARE(peakOf(take.samples), kKeptPeak);
@@ -88,18 +94,37 @@ void TestRecordDialog::computerVoiceIsKeptOrDropped()
     QVERIFY2(after >= kBreathAfterMs - 5 && after < 250, qPrintable(QString::number(after)));
 }
 
-// Without espeak-ng the button is off and its tooltip says how to install it.
+// Without the speech library's data the button is off and its tooltip says
+// how to install it: the dialog in a process of its own (the library starts
+// once a process) with a data folder that holds nothing.
 void TestRecordDialog::computerVoiceNeedsEspeak()
 {
-    QTemporaryDir emptyBin;
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QVERIFY(QDir(empty.path()).mkdir(QStringLiteral("espeak-ng-data")));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), empty.path());
+    environment.insert(QStringLiteral("ZD_WITHOUT_DATA"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+// The child of computerVoiceNeedsEspeak.
+int dialogWithoutData()
+{
     RecordDialog dialog(QStringLiteral("Pies"));
-    qputenv("PATH", path);
-    QVERIFY(!button(dialog, "BGlosKomputera")->isEnabled());
-    QVERIFY2(button(dialog, "BGlosKomputera")->toolTip().contains(QStringLiteral("apt install espeak-ng")),
-             qPrintable(button(dialog, "BGlosKomputera")->toolTip()));
-    QVERIFY(button(dialog, "BNagraj")->isEnabled());
+    const QString tip = button(dialog, "BGlosKomputera")->toolTip();
+    if (button(dialog, "BGlosKomputera")->isEnabled() || !tip.contains(QStringLiteral("apt install espeak-ng-data"))
+        || !button(dialog, "BNagraj")->isEnabled()) {
+        qWarning("the button: %s", qPrintable(tip));
+        return 1;
+    }
+    return 0;
 }
 
 int main(int argc, char **argv)
@@ -107,6 +132,8 @@ int main(int argc, char **argv)
     // A sound server address where nothing listens: no audio device at all.
     qputenv("PULSE_SERVER", "unix:/nonexistent/zdaniomat/pulse/native");
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("ZD_WITHOUT_DATA"))
+        return dialogWithoutData();
     TestRecordDialog test;
     return QTest::qExec(&test, argc, argv);
 }
