@@ -3,6 +3,7 @@
 #include "computer_voice.h"
 #include "qt_audio_voice.h"
 #include "voice_recorder.h"
+#include "word_boundaries.h"
 
 #include "ui_record_dialog.h"
 
@@ -134,8 +135,10 @@ void RecordDialog::stopRecording()
         updateButtons();
         return;
     }
-    // The microphone's words are not told apart yet: its take has no timings.
-    takeReady(take, std::nullopt, tr("Nagranie gotowe"));
+    // The microphone's words are told apart by their pauses; the parent
+    // may set them by hand later ("Czasy wyrazów…").
+    takeReady(take, findWordBoundaries(take.samples, take.sampleRate, sentenceWords(m_sentence + QStringLiteral(".jpg"))),
+              tr("Nagranie gotowe"));
 }
 
 void RecordDialog::takeReady(const Take &take, const std::optional<WordTimings> &timings, const QString &source)

@@ -30,8 +30,9 @@ public:
     // After "Zachowaj" (the dialog accepted): the kept take, trimmed and
     // normalised, as a 16-bit mono WAV file. Empty otherwise.
     QByteArray keptWav() const { return m_keptWav; }
-    // Where each word of the sentence is heard in the kept take: known for
-    // the computer's voice, not (yet) for the microphone.
+    // Where each word of the sentence is heard in the kept take: the
+    // computer's voice tells it, a microphone's take has the pauses found
+    // between its words (none when they cannot be found).
     std::optional<WordTimings> keptTimings() const { return m_keptWav.isEmpty() ? std::nullopt : m_timings; }
 
     // Records with this recorder from now on (an explicit input, say)

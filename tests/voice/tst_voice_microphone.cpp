@@ -239,6 +239,16 @@ void TestVoiceMicrophone::recordedToneIsKeptTrimmed()
         const double level = rms(all.subspan(at, window), 1, 0) * std::sqrt(2.0) / kKeptPeak;
         QVERIFY2(level > 0.9 && level < 1.1, qPrintable(QStringLiteral("%1 at %2 ms").arg(level).arg(at * 1000 / heard.sampleRate)));
     }
+
+    // The take's words are told apart and saved with it: one tone without
+    // a pause holds the three words, shared out within the sound.
+    QString why;
+    const std::optional<PictureExtras> data = readPictureExtras(library + QStringLiteral("/Ala ma kota.json"), &why);
+    QVERIFY2(data && data->wordTimings, qPrintable(why));
+    QCOMPARE(data->wordTimings->words.size(), 3);
+    QVERIFY(timingsForRecording(*data, int(kept.durationMs())));
+    QVERIFY2(std::abs(data->wordTimings->words.first().startMs - kBreathBeforeMs) <= 40,
+             qPrintable(QString::number(data->wordTimings->words.first().startMs)));
 }
 
 // A microphone that stops sending sound while it records is said in the
