@@ -13,6 +13,7 @@
 #include "sentence.h"
 
 #include <QFileInfo>
+#include <QWindow>
 
 namespace zd {
 
@@ -159,8 +160,15 @@ void TFOperacje::FormShow()
 {
     m_round.setSolved(false);
     // Near the top-left corner of the screen, inside the part of it that
-    // the desktop's panels leave.
-    move(placeInside(QPoint(10, 10), size(), platform().availableScreenArea()));
+    // the desktop's panels leave: the whole frame, title bar included. The
+    // frame is not there yet (the window manager puts it around the window
+    // as it maps it), so the place is asked for as the frame's own, which
+    // the window manager then keeps to, rather than the client area's,
+    // which would leave the title bar above it.
+    const QPoint frameAt = placeInside(QPoint(10, 10), size(), platform().availableScreenArea());
+    move(frameAt);
+    if (QWindow *handle = windowHandle())
+        handle->setFramePosition(frameAt);
     m_rotation.start(m_pictures.directory(), m_pictures.items());
     // The only seeding of the generator. Nothing drawn before it counts.
     m_generator.seed(std::mt19937::result_type(platform().tickCount()));

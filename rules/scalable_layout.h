@@ -45,9 +45,10 @@ constexpr int TitleBarAllowance = 32;
 // `fixedTop` pixels (the menu bar) keep their height.
 double fitFactor(QSize window, int fixedTop, QSize available);
 
-// Where a window of `window` pixels (and a title bar above it) stands:
-// `offset` from the available area's top-left corner, moved back left and
-// up as far as it must to lie inside the area.
+// Where the frame of a window of `window` pixels (with a title bar above
+// it) stands: its top-left corner `offset` from the available area's,
+// moved back left and up as far as it must for the frame to lie inside the
+// area.
 QPoint placeInside(QPoint offset, QSize window, const QRect &available);
 
 // The answer strip's four edges: the x of the left (ll) and right (lp)

@@ -19,7 +19,7 @@ packages=(
     pulseaudio pulseaudio-utils
     espeak-ng libespeak-ng-dev sox
     exfat-fuse exfatprogs fuse3
-    xvfb xauth
+    xvfb xauth openbox
     desktop-file-utils appstream
     scdoc
     poppler-utils
