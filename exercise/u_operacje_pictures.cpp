@@ -13,6 +13,7 @@
 #include "sentence.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QWindow>
 
 namespace zd {
@@ -164,10 +165,12 @@ void TFOperacje::FormShow()
     // frame is not there yet (the window manager puts it around the window
     // as it maps it), so the place is asked for as the frame's own, which
     // the window manager then keeps to, rather than the client area's,
-    // which would leave the title bar above it.
+    // which would leave the title bar above it (on X11; elsewhere the
+    // window system places the frame itself, or there is none).
     const QPoint frameAt = placeInside(QPoint(10, 10), size(), platform().availableScreenArea());
     move(frameAt);
-    if (QWindow *handle = windowHandle())
+    QWindow *handle = windowHandle();
+    if (handle && QGuiApplication::platformName() == QLatin1String("xcb"))
         handle->setFramePosition(frameAt);
     m_rotation.start(m_pictures.directory(), m_pictures.items());
     // The only seeding of the generator. Nothing drawn before it counts.
