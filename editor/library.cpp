@@ -436,6 +436,26 @@ bool stageExtras(FileWriter &writer, const QString &path, const std::optional<QB
     return !bytes || staged->has_value();
 }
 
+// Puts a picture's staged data file (none: the picture keeps no data file)
+// in place of its old one, `oldName` in `folder`: the old one and anything
+// of the new one's name go to the trash first. False with the reason in
+// *error; a staged file not placed is left in *staged for the caller to
+// discard.
+bool placeExtras(FileWriter &writer, Undo &undo, const QString &folder, const QString &oldName,
+                 const QString &newName, std::optional<StagedFile> &staged, QString *error)
+{
+    const auto inFolder = [&folder](const QString &name) { return folder + QLatin1Char('/') + name; };
+    if (!oldName.isEmpty() && entryExists(inFolder(oldName)) && !undo.trash(oldName, error))
+        return false;
+    if (staged && entryExists(inFolder(newName)) && !undo.trash(newName, error))
+        return false;
+    if (staged && !writer.commit(*staged, error)) {
+        staged.reset();
+        return false;
+    }
+    return true;
+}
+
 // What a change left out of a picture's data, for the user; empty when
 // nothing was.
 QString droppedText(const QList<QStringList> &orders, const QStringList &words)
@@ -725,15 +745,8 @@ LibraryChange ExerciseLibrary::setExtras(const QString &fileName, const PictureE
             FileWriter::discard(*data);
         return failed(undo.failure(why));
     };
-    if (!known->extrasFile.isEmpty() && entryExists(picturePath(known->extrasFile))
-        && !undo.trash(known->extrasFile, &error))
+    if (!placeExtras(*m_writer, undo, m_folder, known->extrasFile, jsonName, data, &error))
         return fail(error);
-    if (data && entryExists(picturePath(jsonName)) && !undo.trash(jsonName, &error))
-        return fail(error);
-    if (data && !m_writer->commit(*data, &error)) {
-        data.reset();
-        return fail(error);
-    }
     refresh();
     return done(fileName);
 }
@@ -846,17 +859,8 @@ LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByt
     if (!m_writer->commit(*staged, &error))
         return fail(error);
     undo.created(wavName);
-    if (extrasChange) {
-        if (!known->extrasFile.isEmpty() && entryExists(picturePath(known->extrasFile))
-            && !undo.trash(known->extrasFile, &error))
-            return fail(error);
-        if (data && entryExists(picturePath(jsonName)) && !undo.trash(jsonName, &error))
-            return fail(error);
-        if (data && !m_writer->commit(*data, &error)) {
-            data.reset();
-            return fail(error);
-        }
-    }
+    if (extrasChange && !placeExtras(*m_writer, undo, m_folder, known->extrasFile, jsonName, data, &error))
+        return fail(error);
     refresh();
     return done(name, note);
 }

@@ -3,6 +3,7 @@
 // each of the sentence's words is heard in the treated take.
 
 #include "computer_voice.h"
+#include "voice_checks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,19 +200,7 @@ void TestComputerVoice::cancelledReadingIsDropped()
 // install it (run in a process of its own: the library starts once).
 void TestComputerVoice::missingDataIsReported()
 {
-    QTemporaryDir empty;
-    QVERIFY(empty.isValid());
-    QVERIFY(QDir(empty.path()).mkdir(QStringLiteral("espeak-ng-data")));
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), empty.path());
-    environment.insert(QStringLiteral("ZD_WITHOUT_DATA"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath());
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(test::rerunWithoutSpeechData(), 0);
 }
 
 int main(int argc, char **argv)

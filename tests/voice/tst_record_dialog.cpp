@@ -99,19 +99,7 @@ void TestRecordDialog::computerVoiceIsKeptOrDropped()
 // once a process) with a data folder that holds nothing.
 void TestRecordDialog::computerVoiceNeedsEspeak()
 {
-    QTemporaryDir empty;
-    QVERIFY(empty.isValid());
-    QVERIFY(QDir(empty.path()).mkdir(QStringLiteral("espeak-ng-data")));
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), empty.path());
-    environment.insert(QStringLiteral("ZD_WITHOUT_DATA"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath());
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(rerunWithoutSpeechData(), 0);
 }
 
 // The child of computerVoiceNeedsEspeak.

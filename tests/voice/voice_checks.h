@@ -5,7 +5,11 @@
 #include "voice_take.h"
 #include "wav.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,6 +20,27 @@ namespace zd::test {
 
 // The peak of a kept take, -1 dBFS.
 inline const int kKeptPeak = int(std::lround(32767.0 * std::pow(10.0, kKeptPeakDbfs / 20.0)));
+
+// This test program run again in a process of its own, whose speech
+// library finds an empty data folder (the library starts once a process);
+// ZD_WITHOUT_DATA tells the program's main to run the one check that needs
+// it. Its exit code, or -1 when it could not run or did not end.
+inline int rerunWithoutSpeechData()
+{
+    QTemporaryDir empty;
+    if (!empty.isValid() || !QDir(empty.path()).mkdir(QStringLiteral("espeak-ng-data")))
+        return -1;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), empty.path());
+    environment.insert(QStringLiteral("ZD_WITHOUT_DATA"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath());
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return child.exitCode();
+}
 
 inline QPushButton *button(QWidget &dialog, const char *name)
 {
