@@ -33,6 +33,24 @@ programs under a screen of 1366 x 768, a school laptop's, and saves
   dzieci.png        the editor's children window
   postepy.png       the first child's progress
 
+Then (or with --reading-only alone) it makes the pictures of the "Czytanie" options,
+each for a child "Ola" added and set with the editor's own commands
+(dziecko-dodaj, dziecko-ustaw), the exercise started with --dziecko on a
+library of one bundled picture:
+
+  czytanie.png      "To jest piłka" solved and read along: "jest" lit
+  czytanie2.png     the same a moment later: "piłka" lit
+  sylaby.png        "Zielone drzewo rośnie na łące" with "Sylaby"
+  wielkie_litery.png  the same with "Wielkie litery"
+
+For reading along the program needs a sound device that really plays: the
+sound tests' private PulseAudio server with a null sink
+(tests/sound/pulse_fixture.sh) runs for the tour. The child's settings take
+"bez-bledow" (a word that is not next goes back), so the sentence is solved
+from the keyboard by trying (Space places the pointed word, Right moves the
+pointer); then the speak button plays the recording and a burst of
+captures keeps the first two with different words lit.
+
 To reach a short sentence for the solved picture it lowers the skip
 threshold to 1 and skips pictures (the settings screenshot is taken before).
 
@@ -69,7 +87,15 @@ BUTTONS = {              # centres of the buttons
     'dalej': (667 + 192 + 64, 575 + 85 + 20),
     'podpowiedz': (854 + 192 + 8, 595 + 85 + 8),
     'pomin': (720 + 192 + 37, 624 + 85 + 12),
+    'graj': (854 + 192 + 8, 575 + 85 + 8),
 }
+# The sentences of the "Czytanie" pictures: a short one read along, a
+# longer one for the letters.
+READING_SENTENCE = 'To jest piłka'
+LETTERS_SENTENCE = 'Zielone drzewo rośnie na łące'
+# The reading along's marker: yellow behind the word.
+MARKER_MIN = (200, 180)  # least red and green
+MARKER_MAX_BLUE = 140
 # The settings window's controls (centres, window pixels).
 SETTINGS_MINUS = (347 + 8, 265 + 8)
 SETTINGS_OK = (36 + 55, 437 + 26)
@@ -494,6 +520,7 @@ class Session:
         self.switch_tour(main, origin, menu_settings)
         self.editor_tour()
         self.children_tour()
+        self.reading_tour()
         log('done')
 
     def switch_tour(self, main, origin, menu_settings):
@@ -772,6 +799,127 @@ class Session:
         time.sleep(1.3)
         return self.solved(Image(self.capture(main)), origin)
 
+    # ---- the "Czytanie" options ----
+    def reading_tour(self):
+        """Reading along, syllables and capitals, each for a child whose
+        settings turn them on, on a library of one picture."""
+        if self.app and self.app.poll() is None:
+            self.app.terminate()
+            self.app.wait(5)
+        root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        fixture = os.path.join(root, 'tests', 'sound', 'pulse_fixture.sh')
+        state = os.path.join(self.tmp, 'pulse.state')
+        subprocess.run(['/bin/sh', fixture, 'start', state], check=True, stdout=subprocess.DEVNULL)
+        try:
+            with open(state) as f:
+                told = f.read().strip()
+            if not told.startswith('dir='):
+                raise Failure('no sound server for reading along: %s' % told)
+            self.start_screen(SCREEN)
+            if not self.app_log:
+                self.app_log = open(os.path.join(self.tmp, 'program.log'), 'w')
+            sound = told[len('dir='):]
+            self.read_along(sound)
+            self.letters('sylaby=tak', 'sylaby.png')
+            self.letters('wielkie-litery=tak', 'wielkie_litery.png')
+        finally:
+            if self.app and self.app.poll() is None:
+                self.app.terminate()
+                self.app.wait(5)
+            subprocess.run(['/bin/sh', fixture, 'stop', state], stdout=subprocess.DEVNULL)
+
+    def child_exercise(self, name, sentence, settings, sound=None):
+        """The exercise for a new child with those settings, on a library of
+        the one picture; returns its window and the central area's place."""
+        if self.app and self.app.poll() is None:
+            self.app.terminate()
+            self.app.wait(5)
+        self.editor_home = os.path.join(self.tmp, name)
+        parent = os.path.join(self.editor_home, 'cwiczenie')
+        library = os.path.join(parent, 'Zasoby')
+        os.makedirs(library)
+        sample = os.path.join(self.library_parent, 'Zasoby')
+        for file in (sentence + '.jpg', sentence + '.wav', sentence + '.json', 'oklaski.wav', 'zle.wav'):
+            shutil.copy(os.path.join(sample, file), library)
+        env = self.editor_env()
+        if sound:
+            env.update({'XDG_RUNTIME_DIR': sound, 'PULSE_SERVER': 'unix:%s/pulse/native' % sound})
+        for command in (['dziecko-dodaj', 'Ola'], ['dziecko-ustaw', 'Ola', 'nagroda=brak', *settings]):
+            subprocess.run([self.editor, *command], env=env, check=True,
+                           stdout=self.app_log, stderr=subprocess.STDOUT)
+        self.app = subprocess.Popen([self.program, '--dziecko', 'Ola'], cwd=parent, env=env,
+                                    stdout=self.app_log, stderr=subprocess.STDOUT)
+        log('program started for', settings, 'display :%d' % self.display)
+        main = self.window('Liczba obrazk')
+        time.sleep(2.0)
+        return main, self.layout(Image(self.capture(main)))
+
+    def letters(self, setting, name):
+        main, _ = self.child_exercise('litery_' + name.split('.')[0], LETTERS_SENTENCE, [setting])
+        self.xdotool('mousemove', '--window', main, 5, 5)
+        time.sleep(0.5)
+        self.capture(main, name)
+
+    def read_along(self, sound):
+        main, origin = self.child_exercise('czytanie', READING_SENTENCE,
+                                           ['podswietlanie=tak', 'bez-bledow=tak'], sound)
+        ox, oy = origin
+        # The recording played at the start, heard to its end.
+        time.sleep(3.0)
+        self.xdotool('mousemove', '--window', main, 5, 5)
+        # Errorless: Space places the pointed word only when it is next; a
+        # word sent back puts the pointer somewhere again, so each try moves
+        # it a different number of steps first.
+        for attempt in range(40):
+            for _ in range(attempt % 4):
+                self.xdotool('key', '--window', main, 'Right')
+                time.sleep(0.1)
+            self.xdotool('key', '--window', main, 'space')
+            time.sleep(0.25)
+            if self.solved(Image(self.capture(main)), origin):
+                break
+        else:
+            raise Failure('the sentence was not solved from the keyboard')
+        log('solved from the keyboard')
+        time.sleep(4.0)  # any sound after the right order heard to its end
+        gx, gy = BUTTONS['graj']
+        self.click(main, ox + gx, oy + gy)
+        self.xdotool('mousemove', '--window', main, 5, 5)
+        burst = []
+        end = time.time() + 3.0
+        while time.time() < end:
+            self.shot_no += 1
+            path = os.path.join(self.tmp, '%02d.png' % self.shot_no)
+            subprocess.run(['import', '-window', main, path], env=self.env, check=True)
+            burst.append(path)
+        lit = []
+        for path in burst:
+            box = self.marked(Image(path), origin)
+            if box and all(abs(box[0] - seen[0]) > 20 for seen, _ in lit):
+                lit.append((box, path))
+        log('words lit in %d captures: %s' % (len(burst), [b for b, _ in lit]))
+        if len(lit) < 2:
+            raise Failure('fewer than two words were seen lit (%d)' % len(lit))
+        # The last two: the first word is short and may come alone.
+        for (_, path), out in zip(lit[-2:], ('czytanie.png', 'czytanie2.png')):
+            dest = os.path.join(self.out_dir, out)
+            subprocess.run(['convert', path, '-strip', '-define', 'png:exclude-chunks=date,time', dest], check=True)
+            log('saved', dest)
+
+    def marked(self, img, origin):
+        """The box of the reading along's marker below the picture, or None."""
+        ox, oy = origin
+        xs, ys = [], []
+        for y in range(oy + STRIP_TOP - 40, min(img.height, oy + STRIP_TOP + 140), 2):
+            for x in range(ox + STRIP_LEFT, min(img.width, ox + STRIP_RIGHT), 2):
+                r, g, b = img.rgb(x, y)
+                if r >= MARKER_MIN[0] and g >= MARKER_MIN[1] and b <= MARKER_MAX_BLUE:
+                    xs.append(x)
+                    ys.append(y)
+        if len(xs) < 20:
+            return None
+        return min(xs), min(ys), max(xs), max(ys)
+
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
@@ -783,6 +931,8 @@ def main():
                         help='the folder holding "Zasoby" (the working directory of the program)')
     parser.add_argument('--out', default=os.path.join(root, 'docs', 'obrazki'))
     parser.add_argument('--keep', action='store_true', help='keep the working screenshots')
+    parser.add_argument('--reading-only', action='store_true',
+                        help='only the pictures of the "Czytanie" options (czytanie, czytanie2, sylaby, wielkie_litery)')
     parser.add_argument('--children-only', action='store_true',
                         help="only the children's pictures (kto_cwiczy, dzieci, postepy)")
     args = parser.parse_args()
@@ -798,7 +948,10 @@ def main():
     session = Session(os.path.abspath(args.program), os.path.abspath(args.editor), os.path.abspath(args.library), os.path.abspath(args.out),
                       args.keep)
     try:
-        if args.children_only:
+        if args.reading_only:
+            session.reading_tour()
+            log('done')
+        elif args.children_only:
             session.children_tour()
             log('done')
         else:
