@@ -47,9 +47,11 @@ QString TEtykieta::shownText() const { return m_look.plain() ? text() : m_shown.
 
 QColor TEtykieta::secondSyllableColour(const QColor &textColour)
 {
+    // Blue, as far as can be from the red a pointed word takes; red beside
+    // a blue text colour.
     const int hue = textColour.hsvHue();
-    const bool red = textColour.hsvSaturation() > 0 && (hue < 30 || hue > 330);
-    return red ? QColor(0x00, 0x3C, 0xC8) : QColor(0xC8, 0x00, 0x00);
+    const bool blue = textColour.hsvSaturation() > 0 && hue >= 180 && hue <= 270;
+    return blue ? QColor(0xC8, 0x00, 0x00) : QColor(0x00, 0x3C, 0xC8);
 }
 
 void TEtykieta::setReadingMark(qsizetype from, qsizetype length)
@@ -163,8 +165,12 @@ void TEtykieta::paintEvent(QPaintEvent *event)
         // (capitals and colours change no position).
         const QFontMetrics metrics(font());
         const QString shown = shownText();
-        const int left = metrics.horizontalAdvance(shown.left(m_markFrom));
-        const int right = metrics.horizontalAdvance(shown.left(m_markFrom + m_markLength));
+        // A little wider than the letters, for the hook of a "j" and the
+        // last letter's edge, within the label.
+        const int pad = std::max(1, height() / 12);
+        const int left = std::max(0, metrics.horizontalAdvance(shown.left(m_markFrom)) - pad);
+        const int right =
+            std::min(width(), metrics.horizontalAdvance(shown.left(m_markFrom + m_markLength)) + pad);
         QPainter marker(this);
         marker.setRenderHint(QPainter::Antialiasing);
         marker.setPen(Qt::NoPen);

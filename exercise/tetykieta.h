@@ -48,8 +48,8 @@ public:
     // The caption as the label shows it.
     QString shownText() const;
     // The colour of every second syllable next to a text colour: a deep
-    // red, or a deep blue beside a red text colour (the hover colours red
-    // and maroon).
+    // blue, or a deep red beside a blue text colour (the hover colour
+    // blue).
     static QColor secondSyllableColour(const QColor &textColour);
 
     // Fits the size to the caption as shown, in the current font.

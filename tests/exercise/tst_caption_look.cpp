@@ -161,8 +161,8 @@ private slots:
         QTest::addColumn<bool>("capitals");
         QTest::addColumn<QString>("first");   // ink of the first and third syllable
         QTest::addColumn<QString>("second");  // ink of the second
-        QTest::newRow("black and red") << HoverColour::Red << false << false << "black" << "red";
-        QTest::newRow("with capitals") << HoverColour::Red << false << true << "black" << "red";
+        QTest::newRow("black and blue") << HoverColour::Red << false << false << "black" << "blue";
+        QTest::newRow("with capitals") << HoverColour::Red << false << true << "black" << "blue";
         QTest::newRow("pointed, red hover") << HoverColour::Red << true << false << "red" << "blue";
         QTest::newRow("pointed, blue hover") << HoverColour::Blue << true << false << "blue" << "red";
         QTest::newRow("pointed, maroon hover, capitals") << HoverColour::Maroon << true << true << "red" << "blue";
@@ -242,12 +242,12 @@ private slots:
         };
         // "A-la ma kot-ka.": "la" and "ka" in the second colour.
         for (const Inks &second : {inks(QStringLiteral("la")), inks(QStringLiteral("tka"), 1)}) {
-            QVERIFY(second.red > 10);
+            QVERIFY(second.blue > 10);
             QCOMPARE(second.black, 0);
         }
         for (const Inks &first : {inks(QStringLiteral("ma")), inks(QStringLiteral("kot"))}) {
             QVERIFY(first.black > 10);
-            QCOMPARE(first.red, 0);
+            QCOMPARE(first.blue, 0);
         }
     }
 
@@ -271,8 +271,8 @@ private slots:
         later->setCoversWords(true);
         const QImage image = word->grab().toImage();
         QVERIFY(inksIn(image, 0, sa - 2).black > 10);
-        QCOMPARE(inksIn(image, 0, sa - 2).red, 0);
-        QVERIFY(inksIn(image, sa + 3, sala - 2).red > 10);
+        QCOMPARE(inksIn(image, 0, sa - 2).blue, 0);
+        QVERIFY(inksIn(image, sa + 3, sala - 2).blue > 10);
         QCOMPARE(inksIn(image, sa + 3, sala - 2).black, 0);
         // Nothing of "tę." beyond the cut.
         const Inks beyond = inksIn(image, sala + 3, image.width());
