@@ -15,6 +15,14 @@
 //                library), per photo, against a bare decode and encode of
 //                the same photos
 //
+// With ZD_BENCH_BIG_SCREEN=1 (on an offscreen screen of the size to
+// measure, QT_QPA_PLATFORM=offscreen:configfile=...) the process measures
+// the big screen instead: the exercise window full screen, and
+//   big/load/... a 24 MP photo decoded at the size the big screen shows
+//                it, by the program's path and by the floor
+//   big/next/... the click to the next 24 MP picture on the big screen,
+//                decoded ahead, and the floor for the same files at that size
+//
 // The windows are the program's own, created in the program's order and
 // connected as it connects them, with the large picture library as
 // "Zasoby"; only dialogs and audio are left out (bench_platform.h).
@@ -55,7 +63,10 @@ using namespace zd::bench;
 namespace {
 
 Fixtures g_fixtures;
-const QSize kBox(kBoxWidth, kBoxHeight);
+// The picture area's size in device pixels: the designed window's, or the
+// big screen's (measured on its window).
+QSize kBox(kBoxWidth, kBoxHeight);
+const bool g_bigScreen = qEnvironmentVariableIntValue("ZD_BENCH_BIG_SCREEN") == 1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -153,6 +164,8 @@ ProgramWindows &programWindows()
     TFOperacje *w = &g_windows->exercise;
     // Pictures may repeat, so the six pictures last for any number of clicks.
     control<QCheckBox>(g_windows->settings, "CBNoRepeat")->setChecked(false);
+    if (g_bigScreen)
+        control<QCheckBox>(g_windows->settings, "CBDuzyEkran")->setChecked(true);
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) {
         std::fprintf(stderr, "the exercise window was not shown\n");
@@ -411,9 +424,27 @@ void editorBare(benchmark::State &state, bool scaled)
     }
 }
 
+void registerBigScreen()
+{
+    using benchmark::kMillisecond;
+    // The picture area as the big screen lays it out.
+    const TImage *area = control<TImage>(exerciseWindow(), "Image1");
+    kBox = area->size() * area->devicePixelRatioF();
+    std::printf("big screen: picture area %dx%d device pixels\n", kBox.width(), kBox.height());
+    benchmark::RegisterBenchmark("big/load/program/24mp", loadProgram, 24)->Unit(kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("big/load/floor/24mp", loadFloor, 24)->Unit(kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("big/next/ready/24mp", nextExercise, NextCase::Ready)
+        ->Unit(kMillisecond)->UseManualTime()->Iterations(20);
+    benchmark::RegisterBenchmark("big/next/floor/24mp", nextFloor)->Unit(kMillisecond)->UseRealTime();
+}
+
 void registerAll()
 {
     using benchmark::kMillisecond;
+    if (g_bigScreen) {
+        registerBigScreen();
+        return;
+    }
     for (int mp : kPhotoMegapixels) {
         const std::string size = std::to_string(mp) + "mp";
         benchmark::RegisterBenchmark(("load/program/" + size).c_str(), loadProgram, mp)->Unit(kMillisecond)->UseRealTime();

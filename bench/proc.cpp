@@ -270,8 +270,8 @@ private:
 
 int report(const QStringList &a)
 {
-    if (a.size() != 4)
-        fail(QStringLiteral("report BENCH.json SOUND.json STARTUP.json MEMORY.json"));
+    if (a.size() != 4 && a.size() != 5)
+        fail(QStringLiteral("report BENCH.json SOUND.json STARTUP.json MEMORY.json [BIG-SCREEN.json]"));
     const QJsonObject benchDoc = readJson(a[0]);
     const QMap<QString, double> bench = benchmarkMedians(benchDoc);
     const QMap<QString, double> sound = benchmarkMedians(readJson(a[1]));
@@ -279,6 +279,8 @@ int report(const QStringList &a)
     const QJsonObject mem = readJson(a[3]);
     auto b = [&bench](const char *name) { return bench.value(QLatin1String(name), std::nan("")); };
     auto s = [&sound](const char *name) { return sound.value(QLatin1String(name), std::nan("")); };
+    const QMap<QString, double> big = a.size() > 4 ? benchmarkMedians(readJson(a[4])) : QMap<QString, double>{};
+    auto g = [&big](const char *name) { return big.value(QLatin1String(name), std::nan("")); };
 
     Table main;
     for (int mp : {12, 24, 48}) {
@@ -312,6 +314,14 @@ int report(const QStringList &a)
     main.row(QStringLiteral("7. Editor: add a 24 MP phone photo (20 in a row), per photo"),
              b("editor/add-photo/24mp"), b("editor/bare-decode-encode/24mp"), QStringLiteral("ms"),
              QStringLiteral("full decode + encode of the same photo"), 0.5, std::nullopt);
+    if (!big.isEmpty()) {
+        main.row(QStringLiteral("8. Big screen 1920 × 1080: click to the next 24 MP picture on screen"),
+                 g("big/next/ready/24mp"), g("big/next/floor/24mp"), QStringLiteral("ms"),
+                 QStringLiteral("floor decode of the same files at the big screen's size"), std::nullopt, 16.0);
+        main.row(QStringLiteral("8. Big screen 1920 × 1080: load 24 MP at the size shown, against the floor"),
+                 g("big/load/program/24mp"), g("big/load/floor/24mp"), QStringLiteral("ms"),
+                 QStringLiteral("scaled decode of QImageReader at that size"), 1.15, std::nullopt);
+    }
 
     Table more;
     more.row(QStringLiteral("1. Load 1 MP, against the naive path"), b("load/program/1mp"), b("load/naive/1mp"),

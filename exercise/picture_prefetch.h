@@ -65,6 +65,8 @@ public:
     // (not asked for, not finished yet, or the file has changed since).
     // Either way the decoded picture is given up.
     bool takePicture(const QString &path, QSize box, QImage *picture);
+    // The file asked for and not yet given up (empty: none).
+    const QString &path() const { return m_path; }
     // Forgets the choice and the picture.
     void clear();
 

@@ -40,6 +40,7 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
     followOptions();
     FormCreate();
     setUpSwitchAccess();
+    setUpBigScreen();
 }
 
 TFOperacje::~TFOperacje()
@@ -142,6 +143,9 @@ void TFOperacje::followOptions()
 
 void TFOperacje::FormCreate()
 {
+    // The design as it stands, for the big screen to scale up.
+    m_bigScreen.design = captureLayout(1.0);
+
     // Fit the design to the screen.
     ScalableLayout l;
     l.windowWidth = width();
@@ -184,6 +188,7 @@ void TFOperacje::FormCreate()
     for (int i = 1; i <= 20; ++i)
         m_home[std::size_t(i - 1)] = wordLabel(i)->pos();
     m_stripBaseHeight = ui->lp->height();
+    m_bigScreen.specified = captureLayout(m_fitScale);
 
     // The player's delayed requests wait for this window's delay timer,
     // which counts from here on.
@@ -234,6 +239,13 @@ void TFOperacje::closeEvent(QCloseEvent *event)
 
 void TFOperacje::FormClose(QCloseEvent *event)
 {
+    // On the big screen only the adult's gesture ends the program: a
+    // child's stray Alt+F4 or the desktop's close request is refused.
+    if (m_bigScreen.on && !m_bigScreen.leaving) {
+        event->ignore();
+        showExitHint(true);
+        return;
+    }
     // The settings and about windows close with this one.
     emit closing();
     event->accept();

@@ -28,8 +28,10 @@
 
 class QAbstractButton;
 class QCloseEvent;
+class QLabel;
 class QTimer;
 class QKeyEvent;
+class QResizeEvent;
 class QShowEvent;
 class QTimer;
 
@@ -86,6 +88,13 @@ public:
     // Reading along: the word label lit as its word is heard (the marked
     // part of its caption: TEtykieta::markedText), or none.
     TEtykieta *litWord() const { return m_reading.lit; }
+    // The big screen: the window fills the screen (u_operacje_big_screen.cpp).
+    bool bigScreenOn() const { return m_bigScreen.on; }
+    // The small print that tells an adult how to leave the big screen.
+    QLabel *exitHint() const { return m_bigScreen.hint; }
+    // Where the designed layout's point `p` lies in the window's central
+    // area as laid out now (on the big screen: scaled and centred).
+    QPoint fromDesign(QPoint p) const;
 
 public slots:
     // ---- what the settings window asks for ----
@@ -146,6 +155,9 @@ protected:
     // words outside the strip in turn, Space or Return places the word
     // pointed at, Backspace takes the last word of the strip back.
     void keyPressEvent(QKeyEvent *event) override;
+    // On the big screen, Escape held for three seconds ends the program.
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     // ---- window events ----
@@ -185,6 +197,35 @@ private:
     void applyCaptionLook();
     // Shrinks every control of the window, and the window, by `factor`.
     void shrinkToFit(double factor);
+
+    // ---- the big screen (u_operacje_big_screen.cpp) ----
+    // Every control of the central area with its place and letters.
+    struct WidgetPlace {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        QFont font;
+        bool ownFont = false;
+    };
+    struct LaidOut {
+        QSize window;
+        QFont face;          // the central area's letters
+        double scale = 1.0;  // of the design, as fitScale() tells
+        QList<WidgetPlace> places;
+    };
+    LaidOut captureLayout(double scale) const;
+    // The controls of `from`, scaled by `factor` and moved by `offset`.
+    void applyScaledLayout(const LaidOut &from, double factor, QPoint offset);
+    // Made once, after the layout is fitted: the small print, the hold
+    // timer, the option followed.
+    void setUpBigScreen();
+    // Enters or leaves the big screen, the exercise on it kept.
+    void applyBigScreen(bool on);
+    // The window's place as it opens, near the top-left corner.
+    void placeWindow();
+    void startExitHold();
+    void stopExitHold();
+    void exitHoldTick();
+    void showExitHint(bool reminder);
 
     // ---- picture rotation and exercise start ----
     // Chooses the next picture, makes it current in the picture list, shows
@@ -331,6 +372,22 @@ private:
     std::array<QPoint, 20> m_home{};         // their home places
     int m_stripBaseHeight = 0;
     double m_fitScale = 1.0;  // how much the window was shrunk to fit the screen
+    LetterSize m_letterSize = LetterSize::Medium;  // the one applied last
+
+    // The big screen.
+    struct BigScreen {
+        bool on = false;
+        LaidOut design;      // the layout as designed
+        LaidOut specified;   // as fitted to the screen when the window was made
+        double factor = 1.0; // on: the design's scale ...
+        QPoint offset;       // ... and its place in the central area
+        bool leaving = false;  // the adult's gesture was made: the window may close
+        QLabel *hint = nullptr;
+        QTimer *hold = nullptr;  // a second of the hold
+        QTimer *release = nullptr;  // Escape's release, unless pressed again at once
+        int secondsLeft = 0;     // of the hold, while Escape is held
+        bool escapeDown = false;
+    } m_bigScreen;
     bool m_shownOnce = false;
     QPoint m_pressedAt;        // where the label being dragged was when pressed
     bool m_tapped = false;     // the release about to come ends a tap

@@ -157,9 +157,8 @@ bool TFOperacje::PlayIfPresent(const QString &path, bool delayed)
     return true;
 }
 
-void TFOperacje::FormShow()
+void TFOperacje::placeWindow()
 {
-    m_round.setSolved(false);
     // Near the top-left corner of the screen, inside the part of it that
     // the desktop's panels leave: the whole frame, title bar included. The
     // frame is not there yet (the window manager puts it around the window
@@ -172,6 +171,14 @@ void TFOperacje::FormShow()
     QWindow *handle = windowHandle();
     if (handle && QGuiApplication::platformName() == QLatin1String("xcb"))
         handle->setFramePosition(frameAt);
+}
+
+void TFOperacje::FormShow()
+{
+    m_round.setSolved(false);
+    // Near the top-left corner of the screen, unless the big screen fills it.
+    if (!m_bigScreen.on)
+        placeWindow();
     m_rotation.start(m_pictures.directory(), m_pictures.items());
     // The only seeding of the generator. Nothing drawn before it counts.
     m_generator.seed(std::mt19937::result_type(platform().tickCount()));

@@ -75,6 +75,7 @@ void TFOperacje::FitSentenceLabel()
 
 void TFOperacje::applyLetterSize(LetterSize size)
 {
+    m_letterSize = size;
     const LetterSizeLayout layout = letterSizeLayout(size, m_stripBaseHeight, m_fitScale);
     // The side edges, and the bottom edge below them; the top edge stays.
     ui->ll->resize(ui->ll->width(), layout.edgeHeight);

@@ -94,7 +94,8 @@ QList<OptionKey> makeKeys()
     keys << pace
          << yesNo("podswietlanie", "Podświetlaj czytane słowa", &OptionValues::readAlong)
          << yesNo("wielkie-litery", "Wielkie litery", &OptionValues::capitals)
-         << yesNo("sylaby", "Sylaby", &OptionValues::syllables);
+         << yesNo("sylaby", "Sylaby", &OptionValues::syllables)
+         << yesNo("duzy-ekran", "Duży ekran", &OptionValues::bigScreen);
     return keys;
 }
 

@@ -140,6 +140,14 @@ void Options::setSyllables(bool on)
     emit syllablesChanged(on);
 }
 
+void Options::setBigScreen(bool on)
+{
+    if (m_values.bigScreen == on)
+        return;
+    m_values.bigScreen = on;
+    emit bigScreenChanged(on);
+}
+
 void Options::setSnapToLine(bool on)
 {
     if (m_values.snapToLine == on)

@@ -82,6 +82,11 @@ struct OptionValues {
     // Each word's syllables in two alternating colours ("Sylaby").
     bool syllables = false;
 
+    // The big screen ("Duży ekran"), off by default: the window fills the
+    // screen, its whole layout scaled up evenly, and only an adult's
+    // deliberate gesture ends the program.
+    bool bigScreen = false;
+
     bool operator==(const OptionValues &) const = default;
 };
 
@@ -105,6 +110,7 @@ class Options : public QObject {
     Q_PROPERTY(bool readAlong READ readAlong WRITE setReadAlong NOTIFY readAlongChanged)
     Q_PROPERTY(bool capitals READ capitals WRITE setCapitals NOTIFY capitalsChanged)
     Q_PROPERTY(bool syllables READ syllables WRITE setSyllables NOTIFY syllablesChanged)
+    Q_PROPERTY(bool bigScreen READ bigScreen WRITE setBigScreen NOTIFY bigScreenChanged)
     Q_PROPERTY(zd::HoverColour hoverColour READ hoverColour WRITE setHoverColour NOTIFY hoverColourChanged)
     Q_PROPERTY(zd::Reward reward READ reward WRITE setReward NOTIFY rewardChanged)
     Q_PROPERTY(zd::LetterSize letterSize READ letterSize WRITE setLetterSize NOTIFY letterSizeChanged)
@@ -139,6 +145,7 @@ public:
     bool readAlong() const { return m_values.readAlong; }
     bool capitals() const { return m_values.capitals; }
     bool syllables() const { return m_values.syllables; }
+    bool bigScreen() const { return m_values.bigScreen; }
     // The colour committed with OK (choosing one in the window is not enough).
     HoverColour hoverColour() const { return m_values.hoverColour; }
     Reward reward() const { return m_values.reward; }
@@ -171,6 +178,7 @@ public slots:
     void setReadAlong(bool on);
     void setCapitals(bool on);
     void setSyllables(bool on);
+    void setBigScreen(bool on);
     void setHoverColour(zd::HoverColour colour);
     void setReward(zd::Reward reward);
     void setLetterSize(zd::LetterSize size);
@@ -198,6 +206,7 @@ signals:
     void readAlongChanged(bool on);
     void capitalsChanged(bool on);
     void syllablesChanged(bool on);
+    void bigScreenChanged(bool on);
     void hoverColourChanged(zd::HoverColour colour);
     void rewardChanged(zd::Reward reward);
     void letterSizeChanged(zd::LetterSize size);

@@ -166,7 +166,7 @@ LetterSizeLayout letterSizeLayout(LetterSize size, int stripBaseHeight, double s
         l = {22, 0, 35};
     else if (size == LetterSize::Big)
         l = {30, 40, 48};
-    if (scale < 1.0) {
+    if (scale != 1.0) {
         l.points = std::max(1, int(l.points * scale + 0.5));
         l.edgeHeight = int(l.edgeHeight * scale + 0.5);
         l.wordHeight = int(l.wordHeight * scale + 0.5);

@@ -90,8 +90,8 @@ struct LetterSizeLayout {
     int wordHeight = 0;
 };
 // `stripBaseHeight` is the side edges' height as the window was laid out;
-// `scale` is how much the window was shrunk to fit a small screen (the
-// sizes shrink with it).
+// `scale` is how much the window was shrunk to fit a small screen, or
+// grown to fill the big screen (the sizes follow it).
 LetterSizeLayout letterSizeLayout(LetterSize size, int stripBaseHeight, double scale = 1.0);
 
 // The snap line's top: where a word `wordHeight` high stands centred

@@ -159,6 +159,7 @@ void TFParametry::readOptionsFromControls()
     m_options.setReadAlong(ui->CBPodswietlaj->isChecked());
     m_options.setCapitals(ui->CBWielkieLitery->isChecked());
     m_options.setSyllables(ui->CBSylaby->isChecked());
+    m_options.setBigScreen(ui->CBDuzyEkran->isChecked());
     m_options.setSnapToLine(ui->CBGrid->isChecked());
     m_options.setSnapBeep(ui->CBBeep->isChecked());
     commitHoverColour();
@@ -226,6 +227,8 @@ void TFParametry::wireHandlers()
     connect(ui->CBPodswietlaj, &QCheckBox::toggled, &m_options, &Options::setReadAlong);
     connect(ui->CBWielkieLitery, &QCheckBox::toggled, &m_options, &Options::setCapitals);
     connect(ui->CBSylaby, &QCheckBox::toggled, &m_options, &Options::setSyllables);
+    // The big screen: the exercise window fills the screen at once.
+    connect(ui->CBDuzyEkran, &QCheckBox::toggled, &m_options, &Options::setBigScreen);
     connect(ui->CBGrid, &QCheckBox::toggled, &m_options, &Options::setSnapToLine);
     connect(ui->CBBeep, &QCheckBox::toggled, &m_options, &Options::setSnapBeep);
 
@@ -471,6 +474,7 @@ void TFParametry::applyValues(const OptionValues &d, const QString &folder)
     ui->CBPodswietlaj->setChecked(d.readAlong);
     ui->CBWielkieLitery->setChecked(d.capitals);
     ui->CBSylaby->setChecked(d.syllables);
+    ui->CBDuzyEkran->setChecked(d.bigScreen);
 
     // The reward: the system's triumph sound where there is one, else the
     // applause.

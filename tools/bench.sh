@@ -64,10 +64,15 @@ gbench=(--benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=t
         --benchmark_report_aggregates_only=true --benchmark_out_format=json)
 "$bin/zd_bench" "${gbench[@]}" --benchmark_out="$out/bench.json"
 "$bin/zd_bench_sound" "${gbench[@]}" --benchmark_out="$out/sound.json"
+# The big screen, full screen on a 1920 x 1080 screen.
+printf '{"screens": [{"name": "fullhd", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}\n' \
+    >"$out/screen_1920x1080.json"
+QT_QPA_PLATFORM="offscreen:configfile=$out/screen_1920x1080.json" ZD_BENCH_BIG_SCREEN=1 \
+    "$bin/zd_bench" "${gbench[@]}" --benchmark_out="$out/big.json"
 "$bin/zd_bench_proc" startup "$out/startup.json" "$((runs * 2 + 1))" "$here/sample" "$fixtures/large" \
     "$bin/zd_bench_start" "$bin/zd_bench_start_minimal"
 "$bin/zd_bench_proc" memory "$out/memory.json" 3 100 "$bin/zd_bench_cycle" "$fixtures/large" "$fixtures/small"
 echo "Load after: $(uptime)"
 echo
-"$bin/zd_bench_proc" report "$out/bench.json" "$out/sound.json" "$out/startup.json" "$out/memory.json" \
+"$bin/zd_bench_proc" report "$out/bench.json" "$out/sound.json" "$out/startup.json" "$out/memory.json" "$out/big.json" \
     | tee "$out/table.md"

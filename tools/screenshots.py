@@ -43,6 +43,13 @@ library of one bundled picture:
   sylaby.png        "Zielone drzewo rośnie na łące" with "Sylaby"
   wielkie_litery.png  the same with "Wielkie litery"
 
+Last (or with --big-screen-only alone) the big screen ("duzy-ekran=tak"), two
+words placed from the keyboard, the whole screen captured; then Escape held
+must end the program:
+
+  duzy_ekran_1366.png  on a screen of 1366 x 768
+  duzy_ekran_1920.png  on a screen of 1920 x 1080
+
 For reading along the program needs a sound device that really plays: the
 sound tests' private PulseAudio server with a null sink
 (tests/sound/pulse_fixture.sh) runs for the tour. The child's settings take
@@ -828,12 +835,44 @@ class Session:
                 self.app.wait(5)
             subprocess.run(['/bin/sh', fixture, 'stop', state], stdout=subprocess.DEVNULL)
 
-    def child_exercise(self, name, sentence, settings, sound=None):
-        """The exercise for a new child with those settings, on a library of
-        the one picture; returns its window and the central area's place."""
-        if self.app and self.app.poll() is None:
-            self.app.terminate()
-            self.app.wait(5)
+    # ---- the big screen ----
+    def big_screen_tour(self):
+        """The exercise on the big screen of a child whose settings turn it
+        on, at 1366 x 768 and 1920 x 1080, two words placed from the keyboard."""
+        for size, out in (((1366, 768), 'duzy_ekran_1366.png'), ((1920, 1080), 'duzy_ekran_1920.png')):
+            if self.app and self.app.poll() is None:
+                self.app.terminate()
+                self.app.wait(5)
+            self.start_screen(size)
+            if not self.app_log:
+                self.app_log = open(os.path.join(self.tmp, 'program.log'), 'w')
+            main = self.child_program('duzy_%d' % size[0], LETTERS_SENTENCE, ['duzy-ekran=tak'])
+            time.sleep(2.0)
+            self.xdotool('mousemove', '--window', main, 5, 5)
+            for _ in range(2):
+                self.xdotool('key', '--window', main, 'Right')
+                time.sleep(0.2)
+                self.xdotool('key', '--window', main, 'space')
+                time.sleep(0.4)
+            self.xdotool('mousemove', '--window', main, size[0] - 5, 5)
+            time.sleep(0.5)
+            path = os.path.join(self.tmp, out)
+            subprocess.run(['import', '-window', 'root', path], env=self.env, check=True)
+            dest = os.path.join(self.out_dir, out)
+            subprocess.run(['convert', path, '-strip', '-define', 'png:exclude-chunks=date,time', dest], check=True)
+            log('saved', dest)
+            # Escape held (the X server repeating it) ends the program.
+            self.xdotool('keydown', '--window', main, 'Escape')
+            try:
+                self.app.wait(6)
+            except subprocess.TimeoutExpired:
+                raise Failure('the big screen did not end after Escape was held')
+            finally:
+                subprocess.run(['xdotool', 'keyup', 'Escape'], env=self.env, capture_output=True)
+
+    def child_program(self, name, sentence, settings, sound=None):
+        """The exercise started for a new child with those settings, on a
+        library of the one picture; returns its window."""
         self.editor_home = os.path.join(self.tmp, name)
         parent = os.path.join(self.editor_home, 'cwiczenie')
         library = os.path.join(parent, 'Zasoby')
@@ -850,7 +889,15 @@ class Session:
         self.app = subprocess.Popen([self.program, '--dziecko', 'Ola'], cwd=parent, env=env,
                                     stdout=self.app_log, stderr=subprocess.STDOUT)
         log('program started for', settings, 'display :%d' % self.display)
-        main = self.window('Liczba obrazk')
+        return self.window('Liczba obrazk')
+
+    def child_exercise(self, name, sentence, settings, sound=None):
+        """The exercise for a new child with those settings, on a library of
+        the one picture; returns its window and the central area's place."""
+        if self.app and self.app.poll() is None:
+            self.app.terminate()
+            self.app.wait(5)
+        main = self.child_program(name, sentence, settings, sound)
         time.sleep(2.0)
         return main, self.layout(Image(self.capture(main)))
 
@@ -933,6 +980,8 @@ def main():
     parser.add_argument('--keep', action='store_true', help='keep the working screenshots')
     parser.add_argument('--reading-only', action='store_true',
                         help='only the pictures of the "Czytanie" options (czytanie, czytanie2, sylaby, wielkie_litery)')
+    parser.add_argument('--big-screen-only', action='store_true',
+                        help='only the pictures of the big screen (duzy_ekran_1366, duzy_ekran_1920)')
     parser.add_argument('--children-only', action='store_true',
                         help="only the children's pictures (kto_cwiczy, dzieci, postepy)")
     args = parser.parse_args()
@@ -950,6 +999,9 @@ def main():
     try:
         if args.reading_only:
             session.reading_tour()
+            log('done')
+        elif args.big_screen_only:
+            session.big_screen_tour()
             log('done')
         elif args.children_only:
             session.children_tour()

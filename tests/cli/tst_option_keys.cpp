@@ -138,7 +138,8 @@ void OptionKeysTest::everyOptionHasAKey()
     QVERIFY(changed.readAlong != defaults.readAlong);
     QVERIFY(changed.capitals != defaults.capitals);
     QVERIFY(changed.syllables != defaults.syllables);
-    QCOMPARE(optionKeys().size(), 22);
+    QVERIFY(changed.bigScreen != defaults.bigScreen);
+    QCOMPARE(optionKeys().size(), 23);
 }
 
 void OptionKeysTest::childSettingsOverDefaults()
@@ -162,6 +163,7 @@ void OptionKeysTest::childSettingsOverDefaults()
         {QStringLiteral("podswietlanie"), QStringLiteral("tak")},
         {QStringLiteral("wielkie-litery"), QStringLiteral("tak")},
         {QStringLiteral("sylaby"), QStringLiteral("tak")},
+        {QStringLiteral("duzy-ekran"), QStringLiteral("tak")},
     };
     OptionValues expected;
     expected.muteSentences = true;
@@ -181,6 +183,7 @@ void OptionKeysTest::childSettingsOverDefaults()
     expected.readAlong = true;
     expected.capitals = true;
     expected.syllables = true;
+    expected.bigScreen = true;
     QStringList errors;
     QVERIFY(applyOptionSettings(Options::defaults(), child, &errors) == expected);
     QVERIFY(errors.isEmpty());

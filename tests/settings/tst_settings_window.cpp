@@ -617,7 +617,8 @@ private slots:
         }
     }
 
-    // The check boxes of reading along set their option and unset it, and
+    // The check boxes of reading along and of the big screen set their
+    // option and unset it, and
     // the words follow "Wielkie litery" and "Sylaby" at once.
     void readingChecksSetTheirOptions_data()
     {
@@ -626,6 +627,7 @@ private slots:
         QTest::newRow("CBPodswietlaj") << "CBPodswietlaj" << "readAlong";
         QTest::newRow("CBWielkieLitery") << "CBWielkieLitery" << "capitals";
         QTest::newRow("CBSylaby") << "CBSylaby" << "syllables";
+        QTest::newRow("CBDuzyEkran") << "CBDuzyEkran" << "bigScreen";
     }
     void readingChecksSetTheirOptions()
     {
