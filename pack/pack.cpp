@@ -674,7 +674,7 @@ QString newLibraryName(const QString &title, const QString &parentFolder)
     QString name = fatSafeSentence(title);
     name.replace(u'/', u' ');
     name = name.simplified();
-    while (name.startsWith(u'.'))
+    while (name.startsWith(u'.') || name.startsWith(u' '))
         name.remove(0, 1);
     name = nfc(name.trimmed().left(100)).trimmed();
     if (name.isEmpty())
