@@ -417,6 +417,12 @@ bool writePack(const QString &library, const QString &packPath, const QString &t
     const QList<PackSource> sources = packSources(library);
     QSet<QString> stored;
     for (const PackSource &source : sources) {
+        // What a reader would refuse is never written (a name the exercise
+        // refuses, one too long).
+        if (const QString fault = nameFault(source.storedName); !fault.isEmpty()) {
+            *error = QStringLiteral("Pakietu „%1” nie zapisano: %2.").arg(shownPack, fault);
+            return false;
+        }
         if (source.storedName.compare(QLatin1String(PackManifestName), Qt::CaseInsensitive) == 0 ||
             stored.contains(source.storedName.toLower())) {
             *error = QStringLiteral("Plik „%1” miałby w pakiecie tę samą nazwę co inny. Zmień zdanie obrazka. "
@@ -614,7 +620,7 @@ std::unique_ptr<UnpackedPack> unpackPack(const QString &packPath, const QString 
         char buffer[ChunkBytes];
         la_ssize_t got;
         bool written = true;
-        // Counted as it comes: more than the spis says stops it at once,
+        // Counted as it comes: more than the manifest says stops it at once,
         // whatever the archive claims (a ZIP bomb).
         while ((got = archive_read_data(archive.handle, buffer, sizeof buffer)) > 0) {
             total += got;

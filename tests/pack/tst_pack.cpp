@@ -149,6 +149,7 @@ private slots:
     void namesAreStoredComposed();
     void exportReplacesALinkNotWhatItPointsTo();
     void exportRefusesNamesAStickCannotHold();
+    void exportRefusesWhatAnImportWouldRefuse();
     void fatSafeSentenceDropsWhatAStickCannotHold();
     void hostilePackIsRefusedWithNothingWritten_data();
     void hostilePackIsRefusedWithNothingWritten();
@@ -251,6 +252,19 @@ void TestPack::exportRefusesNamesAStickCannotHold()
     QCOMPARE(tree(scratch.path()), before);
 }
 
+void TestPack::exportRefusesWhatAnImportWouldRefuse()
+{
+    QTemporaryDir scratch;
+    const QString library = scratch.filePath(QStringLiteral("lib"));
+    QVERIFY(QDir().mkpath(library));
+    QVERIFY(put(library + QStringLiteral("/Kot  pije mleko.jpg"), Photo));
+    const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
+    QString error;
+    QVERIFY(!writePack(library, packPath, QStringLiteral("p"), QString(), &error));
+    QVERIFY2(error.contains(QStringLiteral("dwie spacje")), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(packPath));
+}
+
 void TestPack::fatSafeSentenceDropsWhatAStickCannotHold()
 {
     QCOMPARE(fatSafeSentence(QStringLiteral("Czy to kot?")), QStringLiteral("Czy to kot"));
@@ -296,6 +310,10 @@ void TestPack::hostilePackIsRefusedWithNothingWritten_data()
     QTest::newRow("a ZIP bomb")
         << QList<Entry>{{"Bomba.wav", zeros}} << manifestOf({{QStringLiteral("Bomba.wav"), 1000, sha256(zeros.left(1000))}})
         << QStringLiteral("Bomba.wav");
+    // The same, its headers saying 1000 bytes too: caught while unpacking.
+    QTest::newRow("a ZIP bomb with lying headers")
+        << QList<Entry>{{"Bomba.wav", zeros}} << manifestOf({{QStringLiteral("Bomba.wav"), 1000, sha256(zeros.left(1000))}})
+        << QStringLiteral("więcej niż 1000 bajtów");
     QTest::newRow("over the limit")
         << QList<Entry>{{"Bomba.wav", zeros}}
         << manifestOf({{QStringLiteral("Bomba.wav"), PackMaxUnpackedBytes + 1, sha256(zeros)}})
@@ -351,6 +369,15 @@ void TestPack::hostilePackIsRefusedWithNothingWritten()
         if (manifest == "cut")
             all.prepend({"manifest.json", honestManifest(entries)});
         QVERIFY(writeZip(packPath, all));
+    }
+    if (QByteArray(QTest::currentDataTag()).contains("lying headers")) {
+        // Every size field of 64 MiB (little-endian) made 1000.
+        QByteArray bytes = contents(packPath);
+        const QByteArray told("\x00\x00\x00\x04", 4);
+        const QByteArray lie("\xe8\x03\x00\x00", 4);
+        QVERIFY(bytes.count(told) > 0);
+        bytes.replace(told, lie);
+        QVERIFY(put(packPath, bytes));
     }
     if (manifest == "cut") {
         const QByteArray whole = contents(packPath);
