@@ -208,21 +208,6 @@ QString nameFault(const QString &name)
     return {};
 }
 
-bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // The whole file, read through what it is (a link followed); false when it
 // cannot be read.
 bool readWhole(const QString &path, QByteArray *bytes)
@@ -615,6 +600,11 @@ std::unique_ptr<UnpackedPack> unpackPack(const QString &packPath, const QString 
         const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
             return refuse(QStringLiteral("nie można zapisać pliku „%1”: %2").arg(name, systemReason()));
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return refuse(QStringLiteral("nie można zapisać pliku „%1”").arg(name));
+        }
         QCryptographicHash hash(QCryptographicHash::Sha256);
         qint64 total = 0;
         char buffer[ChunkBytes];
@@ -627,14 +617,14 @@ std::unique_ptr<UnpackedPack> unpackPack(const QString &packPath, const QString 
             if (total > file->size)
                 break;
             hash.addData(QByteArrayView(buffer, got));
-            if (!writeAll(fd, buffer, got)) {
+            if (out.write(buffer, got) != got) {
                 written = false;
                 break;
             }
         }
-        const QString writeReason = systemReason();
-        if (::close(fd) != 0 && written)
-            written = false;
+        written = out.flush() && written;
+        const QString writeReason = out.errorString();
+        out.close();
         if (total > file->size)
             return refuse(QStringLiteral("plik „%1” rozpakowuje się do więcej niż %2 bajtów, które podaje spis")
                               .arg(name)
