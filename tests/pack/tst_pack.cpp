@@ -318,6 +318,10 @@ void TestPack::hostilePackIsRefusedWithNothingWritten_data()
         << QList<Entry>{{"Bomba.wav", zeros}}
         << manifestOf({{QStringLiteral("Bomba.wav"), PackMaxUnpackedBytes + 1, sha256(zeros)}})
         << QStringLiteral("GiB");
+    QList<Listed> many;
+    for (int i = 0; i <= PackMaxFiles; ++i)
+        many.append({QStringLiteral("Obrazek %1.jpg").arg(i), 0, sha256({})});
+    QTest::newRow("too many files") << QList<Entry>{cat} << manifestOf(many) << QStringLiteral("więcej niż 5000 plików");
     QTest::newRow("two spaces in a row") << QList<Entry>{{"Kot  pije.jpg", Photo}} << QByteArray()
                                          << QStringLiteral("dwie spacje");
     QTest::newRow("too many words") << QList<Entry>{{QByteArray("a b c d e f g h i j k l m n o p r s t u w.jpg"), Photo}}
