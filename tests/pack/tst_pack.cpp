@@ -139,6 +139,20 @@ QByteArray honestManifest(const QList<Entry> &entries)
 
 const QByteArray Photo = QByteArray("\xff\xd8\xff\xe0 a photo of a cat \xff\xd9");
 
+// A library folder "lib" in `scratch` holding these files; empty when it
+// cannot be made.
+QString libraryWith(const QTemporaryDir &scratch, const QMap<QString, QByteArray> &files)
+{
+    const QString library = scratch.filePath(QStringLiteral("lib"));
+    if (!QDir().mkpath(library))
+        return {};
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (!put(library + u'/' + it.key(), it.value()))
+            return {};
+    }
+    return library;
+}
+
 } // namespace
 
 class TestPack : public QObject {
@@ -197,13 +211,12 @@ void TestPack::exportThenImportGivesTheSameFiles()
 void TestPack::namesAreStoredComposed()
 {
     QTemporaryDir scratch;
-    const QString library = scratch.filePath(QStringLiteral("lib"));
-    QVERIFY(QDir().mkpath(library));
     const QString sentence = QStringLiteral("Żółw je sałatę");
     const QString decomposed = sentence.normalized(QString::NormalizationForm_D);
     QVERIFY(decomposed != sentence);
-    QVERIFY(put(library + u'/' + decomposed + QStringLiteral(".jpg"), Photo));
-    QVERIFY(put(library + u'/' + decomposed + QStringLiteral(".wav"), "RIFF sound"));
+    const QString library = libraryWith(scratch, {{decomposed + QStringLiteral(".jpg"), Photo},
+                                                  {decomposed + QStringLiteral(".wav"), "RIFF sound"}});
+    QVERIFY(!library.isEmpty());
     const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
     QString error;
     QVERIFY2(writePack(library, packPath, QStringLiteral("p"), QString(), &error), qPrintable(error));
@@ -219,9 +232,8 @@ void TestPack::namesAreStoredComposed()
 void TestPack::exportReplacesALinkNotWhatItPointsTo()
 {
     QTemporaryDir scratch;
-    const QString library = scratch.filePath(QStringLiteral("lib"));
-    QVERIFY(QDir().mkpath(library));
-    QVERIFY(put(library + QStringLiteral("/Kot.jpg"), Photo));
+    const QString library = libraryWith(scratch, {{QStringLiteral("Kot.jpg"), Photo}});
+    QVERIFY(!library.isEmpty());
     const QString elsewhere = scratch.filePath(QStringLiteral("ważny.txt"));
     QVERIFY(put(elsewhere, "do not touch"));
     const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
@@ -236,12 +248,11 @@ void TestPack::exportReplacesALinkNotWhatItPointsTo()
 void TestPack::exportRefusesNamesAStickCannotHold()
 {
     QTemporaryDir scratch;
-    const QString library = scratch.filePath(QStringLiteral("lib"));
-    QVERIFY(QDir().mkpath(library));
-    QVERIFY(put(library + QStringLiteral("/Czy to kot?.jpg"), Photo));
-    QVERIFY(put(library + QStringLiteral("/Czy to kot?.wav"), "RIFF"));
-    QVERIFY(put(library + QStringLiteral("/Kot pije mleko.jpg"), Photo));
-    QVERIFY(put(library + QStringLiteral("/Jest kropka..jpg"), Photo));
+    const QString library = libraryWith(scratch, {{QStringLiteral("Czy to kot?.jpg"), Photo},
+                                                  {QStringLiteral("Czy to kot?.wav"), "RIFF"},
+                                                  {QStringLiteral("Kot pije mleko.jpg"), Photo},
+                                                  {QStringLiteral("Jest kropka..jpg"), Photo}});
+    QVERIFY(!library.isEmpty());
     QCOMPARE(fatUnsafePictures(library), (QStringList{QStringLiteral("Czy to kot?.jpg"), QStringLiteral("Jest kropka..jpg")}));
     const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
     const QMap<QString, QByteArray> before = tree(scratch.path());
@@ -255,9 +266,8 @@ void TestPack::exportRefusesNamesAStickCannotHold()
 void TestPack::exportRefusesWhatAnImportWouldRefuse()
 {
     QTemporaryDir scratch;
-    const QString library = scratch.filePath(QStringLiteral("lib"));
-    QVERIFY(QDir().mkpath(library));
-    QVERIFY(put(library + QStringLiteral("/Kot  pije mleko.jpg"), Photo));
+    const QString library = libraryWith(scratch, {{QStringLiteral("Kot  pije mleko.jpg"), Photo}});
+    QVERIFY(!library.isEmpty());
     const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
     QString error;
     QVERIFY(!writePack(library, packPath, QStringLiteral("p"), QString(), &error));
