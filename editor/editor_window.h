@@ -68,6 +68,8 @@ public:
     // asks before an existing file is replaced); empty when cancelled.
     virtual QString chooseFileToSave(QWidget *parent, const QString &title, const QString &suggested,
                                      const QString &filter);
+    // An existing file to read; empty when cancelled.
+    virtual QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter);
     // A line of text, `initial` to start with; empty when cancelled.
     virtual std::optional<QString> askText(QWidget *parent, const QString &question, const QString &initial);
     // A child's picture (a colour "#rrggbb" or a drawing's name), `current`
@@ -94,6 +96,10 @@ public:
     void openOwnLibrary();
     // Adds photos, asking for each one's sentence.
     void addPhotos(const QStringList &paths);
+    // Imports an exercise pack: into the open library when the user says
+    // so (each picture it already has asked about), else as a new library
+    // beside the user's own, which is then opened.
+    void importPack(const QString &path);
     // The file name of the selected picture, or empty.
     QString selectedPicture() const;
     void selectPicture(const QString &fileName);
@@ -126,6 +132,8 @@ private slots:
     void AMojaClick();
     void ADzieciClick();
     void AGlosWszystkimClick();
+    void AEksportujClick();
+    void AImportujClick();
     void ListaObrazkowSelectionChange();
 
 private:

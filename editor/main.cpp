@@ -4,6 +4,8 @@
 #include "children_cli.h"
 #include "editor_window.h"
 #include "exercise_folder.h"
+#include "pack.h"
+#include "pack_cli.h"
 #include "picture_cli.h"
 #include "places.h"
 #include "syllables_cli.h"
@@ -48,6 +50,9 @@ int main(int argc, char *argv[])
         // A word's syllables ("zdaniomat-edytor sylaby ...").
         if (zd::isSyllablesCommand(command))
             return runCommand(argc, argv, zd::runSyllablesCommand);
+        // Exercise packs ("zdaniomat-edytor eksport ...", "... import ...").
+        if (zd::isPackCommand(command))
+            return runCommand(argc, argv, zd::runPackCommand);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
@@ -76,11 +81,21 @@ int main(int argc, char *argv[])
         window.openOwnLibrary();
     window.show();
     // Photos given on the command line ("Open with" in a file manager) are
-    // added to the library, each asked for its sentence.
-    QStringList photos = QCoreApplication::arguments().mid(1);
-    for (QString &photo : photos)
-        photo = QFileInfo(photo).absoluteFilePath();
-    if (!photos.isEmpty())
-        QTimer::singleShot(0, &window, [&window, photos] { window.addPhotos(photos); });
+    // added to the library, each asked for its sentence; a pack
+    // ("NAME.zdaniomat", opened from a file manager) is imported.
+    QStringList photos;
+    QStringList packs;
+    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
+        const QString path = QFileInfo(argument).absoluteFilePath();
+        (path.endsWith(QLatin1String(zd::PackSuffix), Qt::CaseInsensitive) ? packs : photos).append(path);
+    }
+    if (!packs.isEmpty() || !photos.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, packs, photos] {
+            for (const QString &pack : packs)
+                window.importPack(pack);
+            if (!photos.isEmpty())
+                window.addPhotos(photos);
+        });
+    }
     return app.exec();
 }

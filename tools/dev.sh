@@ -23,6 +23,7 @@ packages=(
     desktop-file-utils appstream
     scdoc
     poppler-utils
+    libarchive-dev shared-mime-info
 )
 
 # Newer Debian and Ubuntu ship libheif's codecs as packages of their own

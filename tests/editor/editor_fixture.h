@@ -27,6 +27,8 @@ public:
     QString folder;                // what the folder dialog gives
     QString saveAs;                // what the save dialog gives
     QStringList saveDialogs;       // "title|suggested|filter" of each asked
+    QString openFile;              // what the dialog of a file to read gives
+    QStringList openDialogs;       // "title|filter" of each asked
     QList<bool> answers;           // the answers to the questions, in turn
     QByteArray recording;          // what recording gives
     std::optional<WordTimings> recordingTimings;  // and its word timings
@@ -47,6 +49,11 @@ public:
     {
         saveDialogs.append(title + QLatin1Char('|') + suggested + QLatin1Char('|') + filter);
         return saveAs;
+    }
+    QString chooseFileToOpen(QWidget *, const QString &title, const QString &filter) override
+    {
+        openDialogs.append(title + QLatin1Char('|') + filter);
+        return openFile;
     }
     bool ask(QWidget *, const QString &question) override
     {

@@ -148,12 +148,13 @@ private:
 };
 
 // The MIME types the editor's menu entry offers to open (its MimeType=).
+// The photo types, image/*, of the menu entry (it opens exercise packs too).
 QStringList typesTheMenuEntryOffers()
 {
     const QString entry = QString::fromUtf8(readFile(QStringLiteral(ZD_EDITOR_DESKTOP_ENTRY)));
     for (const QString &line : entry.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("MimeType=")))
-            return line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            return line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^image/")));
     }
     return {};
 }

@@ -4,7 +4,8 @@
 # it starts in libexec/zdaniomat, the exercise editor, the bundled library
 # (0644, the same files as sample/Zasoby), the user guide where the about
 # window looks for it (with every page and picture it links to), the icons,
-# the AppStream description, and the desktop entries of the exercise and the
+# the exercise pack's MIME type with its icon (which update-mime-database
+# takes, and the editor's desktop entry opens), the AppStream description, and the desktop entries of the exercise and the
 # editor, whose Exec= names the installed commands, with no Path= (the
 # launcher chooses the exercise's folder). Nothing else may be installed.
 #
@@ -24,6 +25,8 @@ validate=${6:-}
 
 app_id=pl.zdaniomat.Zdaniomat
 editor_id=pl.zdaniomat.Edytor
+pack_type=application/x-zdaniomat-pack
+pack_icon=application-x-zdaniomat-pack
 sizes="16 24 32 48 64 128 256"
 failures=0
 fail() {
@@ -81,6 +84,11 @@ check_tree() { # check_tree PREFIX [--prefix]
             for size in $sizes; do
                 echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
             done
+        done
+        echo "share/mime/packages/pl.zdaniomat.pakiet.xml"
+        echo "share/icons/hicolor/scalable/mimetypes/$pack_icon.svg"
+        for size in $sizes; do
+            echo "share/icons/hicolor/${size}x${size}/mimetypes/$pack_icon.png"
         done
         echo "share/man/man1/zdaniomat.1.gz"
         echo "share/man/man1/zdaniomat-edytor.1.gz"
@@ -153,7 +161,34 @@ check_tree() { # check_tree PREFIX [--prefix]
         done
         check "the scalable icon $id is an SVG" grep -q '<svg' "$top/share/icons/hicolor/scalable/apps/$id.svg"
     done
+    for size in $sizes; do
+        f=$top/share/icons/hicolor/${size}x${size}/mimetypes/$pack_icon.png
+        [[ -f $f ]] || continue
+        [[ $(png_size "$f") == "${size}x${size}" ]] || { echo "   $f is $(png_size "$f")"; bad=1; }
+    done
+    check "the scalable icon of the pack's type is an SVG" \
+        grep -q '<svg' "$top/share/icons/hicolor/scalable/mimetypes/$pack_icon.svg"
     check "each PNG icon has the size of its folder" test "$bad" -eq 0
+
+    # The pack's type: "*.zdaniomat", a ZIP, with its icon, in the shared
+    # MIME database as update-mime-database builds it; the editor opens it.
+    local mime=$top/share/mime/packages/pl.zdaniomat.pakiet.xml
+    if [[ -f $mime ]]; then
+        bad=0
+        grep -q "<mime-type type=\"$pack_type\">" "$mime" || bad=1
+        grep -q '<glob pattern="\*.zdaniomat"/>' "$mime" || bad=1
+        grep -q '<sub-class-of type="application/zip"/>' "$mime" || bad=1
+        grep -q "<icon name=\"$pack_icon\"/>" "$mime" || bad=1
+        check "the pack's type names its glob, ZIP as its parent and its icon" test "$bad" -eq 0
+        if command -v update-mime-database >/dev/null 2>&1; then
+            cp -r -- "$top/share/mime" "$scratch/mime"
+            update-mime-database "$scratch/mime" >/dev/null 2>&1
+            check "the shared MIME database takes the pack's type" \
+                grep -q "^$pack_type:\*\.zdaniomat$" "$scratch/mime/globs"
+        fi
+    fi
+    check "the editor's desktop entry opens the pack's type" \
+        grep -q "^MimeType=.*$pack_type;" "$top/share/applications/$editor_id.desktop"
 
     # The menu entries: the installed commands, in no folder of their own
     # (a Path= would take the exercise away from the user's library).
