@@ -20,7 +20,10 @@
 #include "wav.h"
 #include "word_boundaries.h"
 #include "word_timings_dialog.h"
+#include "worksheet.h"
+#include "worksheet_dialog.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -38,6 +41,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <optional>
@@ -250,6 +254,7 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     connect(ui->AMoja, &QAction::triggered, this, &EditorWindow::AMojaClick);
     connect(ui->ADzieci, &QAction::triggered, this, &EditorWindow::ADzieciClick);
     connect(ui->AGlosWszystkim, &QAction::triggered, this, &EditorWindow::AGlosWszystkimClick);
+    connect(ui->ADrukujKarty, &QAction::triggered, this, &EditorWindow::ADrukujKartyClick);
     connect(ui->AZakoncz, &QAction::triggered, this, &QWidget::close);
     connect(ui->ListaObrazkow, &QListWidget::itemSelectionChanged, this, &EditorWindow::ListaObrazkowSelectionChange);
     connect(ui->ListaObrazkow, &QListWidget::itemActivated, this, &EditorWindow::BZmienClick);
@@ -862,6 +867,37 @@ ChildrenWindow *EditorWindow::openChildrenWindow()
 void EditorWindow::ADzieciClick()
 {
     openChildrenWindow();
+}
+
+void EditorWindow::ADrukujKartyClick()
+{
+    if (m_library->pictures().isEmpty()) {
+        m_desk->tell(this, QStringLiteral("W tej bibliotece nie ma zdjęć do wydruku."));
+        return;
+    }
+    WorksheetDialog dialog(m_library->pictures(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintOptions options = dialog.options();
+    options.seed = QRandomGenerator::global()->generate();
+    const bool book = options.kind == PrintKind::Book;
+    const QString path = m_desk->chooseFileToSave(
+        this, book ? QStringLiteral("Zapisz książeczkę") : QStringLiteral("Zapisz karty pracy"),
+        QDir(QDir::homePath()).filePath(suggestedPrintName(options.kind)),
+        QStringLiteral("Pliki PDF (*.pdf);;Wszystkie pliki (*)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = savePrintPdf(path, printedPictures(*m_library, dialog.chosenPictures()), options, &error);
+    QApplication::restoreOverrideCursor();
+    if (saved)
+        statusBar()->showMessage(QStringLiteral("Zapisano %1 w pliku %2.")
+                                     .arg(book ? QStringLiteral("książeczkę") : QStringLiteral("karty pracy"),
+                                          shownFolder(path)),
+                                 5000);
+    else
+        m_desk->tell(this, error);
 }
 
 void EditorWindow::AGlosWszystkimClick()

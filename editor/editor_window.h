@@ -126,6 +126,7 @@ private slots:
     void AMojaClick();
     void ADzieciClick();
     void AGlosWszystkimClick();
+    void ADrukujKartyClick();
     void ListaObrazkowSelectionChange();
 
 private:

@@ -8,6 +8,7 @@
 #include "places.h"
 #include "syllables_cli.h"
 #include "voice_cli.h"
+#include "worksheet_cli.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QIcon>
 #include <QSettings>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,23 @@ int runCommand(int &argc, char *argv[], int (*command)(const QStringList &))
     QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
     QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
     return command(QCoreApplication::arguments().mid(1));
+}
+
+// Runs the printing command: the fonts need a QGuiApplication, which is
+// given Qt's minimal platform with the system's fonts, so that no display
+// is needed or used.
+int runPrintCommand(int argc, char *argv[])
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    char platformKey[] = "-platform";
+    char platform[] = "minimal:enable_fonts";
+    arguments.push_back(platformKey);
+    arguments.push_back(platform);
+    int count = int(arguments.size());
+    QGuiApplication app(count, arguments.data());
+    QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
+    QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
+    return zd::runWorksheetCommand(QCoreApplication::arguments().mid(1));
 }
 
 } // namespace
@@ -48,6 +68,9 @@ int main(int argc, char *argv[])
         // A word's syllables ("zdaniomat-edytor sylaby ...").
         if (zd::isSyllablesCommand(command))
             return runCommand(argc, argv, zd::runSyllablesCommand);
+        // Worksheets and the little book ("zdaniomat-edytor karty ...").
+        if (zd::isWorksheetCommand(command))
+            return runPrintCommand(argc, argv);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));

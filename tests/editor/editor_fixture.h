@@ -155,6 +155,30 @@ inline void answerSentence(const QString &sentence)
     answerSentences({sentence});
 }
 
+// The desktop's trash in the test's own data folder, `root`/dane.
+inline void useDataFolderIn(const QTemporaryDir &root)
+{
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("dane")).toUtf8());
+    QDir().mkpath(root.filePath(QStringLiteral("dane")));
+}
+
+// The editor's window, shown, with the user's own library and the scratch
+// folder in `root` and the bundled library installed, opened on `library`.
+inline EditorWindow *showEditorOn(const QTemporaryDir &root, const QString &library, EditorDesk *desk,
+                                  const QString &installedLibrary)
+{
+    EditorPlaces places;
+    places.ownLibrary = root.filePath(QStringLiteral("moje/zdaniomat/Zasoby"));
+    places.installedLibrary = installedLibrary;
+    places.scratchFolder = root.filePath(QStringLiteral("robocze"));
+    auto *window = new EditorWindow(places, desk);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("the editor's window was not shown");
+    window->openLibrary(library);
+    return window;
+}
+
 // The files of a folder, sorted, hidden ones too.
 inline QStringList filesIn(const QString &folder)
 {
