@@ -40,6 +40,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -208,6 +211,12 @@ QString EditorDesk::chooseFileToSave(QWidget *parent, const QString &title, cons
                                      const QString &filter)
 {
     return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
+bool EditorDesk::choosePrinter(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<QString> EditorDesk::askText(QWidget *parent, const QString &question, const QString &initial)
@@ -876,11 +885,35 @@ void EditorWindow::ADrukujKartyClick()
         return;
     }
     WorksheetDialog dialog(m_library->pictures(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    if (result == QDialog::Rejected)
         return;
     PrintOptions options = dialog.options();
     options.seed = QRandomGenerator::global()->generate();
     const bool book = options.kind == PrintKind::Book;
+    const QString what = book ? QStringLiteral("książeczkę") : QStringLiteral("karty pracy");
+    if (result == WorksheetDialog::Print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(PrintResolution);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PrintMargins,
+                                          QPageLayout::Millimeter));
+        printer.setDocName(printTitle(options.kind));
+        if (!m_desk->choosePrinter(this, printer))
+            return;
+        // The pages are drawn at this resolution, whatever the dialog did.
+        printer.setResolution(PrintResolution);
+        QString error;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool printed = paintPrint(printer, printedPictures(*m_library, dialog.chosenPictures()), options, &error);
+        QApplication::restoreOverrideCursor();
+        if (printed) {
+            statusBar()->showMessage(QStringLiteral("Wysłano %1 do drukarki.").arg(what), 5000);
+        } else {
+            printer.abort();
+            m_desk->tell(this, error + QStringLiteral(" Nic nie wydrukowano."));
+        }
+        return;
+    }
     const QString path = m_desk->chooseFileToSave(
         this, book ? QStringLiteral("Zapisz książeczkę") : QStringLiteral("Zapisz karty pracy"),
         QDir(QDir::homePath()).filePath(suggestedPrintName(options.kind)),
@@ -892,10 +925,7 @@ void EditorWindow::ADrukujKartyClick()
     const bool saved = savePrintPdf(path, printedPictures(*m_library, dialog.chosenPictures()), options, &error);
     QApplication::restoreOverrideCursor();
     if (saved)
-        statusBar()->showMessage(QStringLiteral("Zapisano %1 w pliku %2.")
-                                     .arg(book ? QStringLiteral("książeczkę") : QStringLiteral("karty pracy"),
-                                          shownFolder(path)),
-                                 5000);
+        statusBar()->showMessage(QStringLiteral("Zapisano %1 w pliku %2.").arg(what, shownFolder(path)), 5000);
     else
         m_desk->tell(this, error);
 }

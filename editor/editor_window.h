@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 class QListWidgetItem;
+class QPrinter;
 
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ public:
     // asks before an existing file is replaced); empty when cancelled.
     virtual QString chooseFileToSave(QWidget *parent, const QString &title, const QString &suggested,
                                      const QString &filter);
+    // The printer and its settings (the desktop's print dialog, which
+    // sets up `printer`); false when cancelled.
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer);
     // A line of text, `initial` to start with; empty when cancelled.
     virtual std::optional<QString> askText(QWidget *parent, const QString &question, const QString &initial);
     // A child's picture (a colour "#rrggbb" or a drawing's name), `current`

@@ -26,10 +26,9 @@ namespace zd {
 
 namespace {
 
-// The printed page: A4 at 300 dots per inch, the fonts in points.
-constexpr int Resolution = 300;
-constexpr qreal Mm = Resolution / 25.4;
-const QMarginsF PageMargins(12, 12, 12, 12);  // millimetres
+// The printed page: A4 at PrintResolution dots per inch, the fonts in
+// points.
+constexpr qreal Mm = PrintResolution / 25.4;
 
 const QColor Grey(0x55, 0x55, 0x55);
 const QColor LineGrey(0x70, 0x70, 0x70);
@@ -417,65 +416,99 @@ QString suggestedPrintName(PrintKind kind)
     return kind == PrintKind::Book ? QStringLiteral("ksiazeczka.pdf") : QStringLiteral("karty-pracy.pdf");
 }
 
-QByteArray printPdf(const QList<PrintedPicture> &pictures, const PrintOptions &options, QString *error)
+bool paintPrint(QPagedPaintDevice &device, const QList<PrintedPicture> &pictures, const PrintOptions &options,
+                QString *error)
 {
     if (pictures.isEmpty()) {
         *error = QStringLiteral("Nie wybrano żadnego zdjęcia do wydruku.");
-        return {};
+        return false;
+    }
+    const auto unreadable = [&](const PrintedPicture &picture) {
+        *error = QStringLiteral("Nie da się odczytać zdjęcia „%1”.").arg(QFileInfo(picture.fileName).completeBaseName());
+        return false;
+    };
+    // Every picture's header first, so that a printer gets no pages of a
+    // print that stops half way for a file that is no picture.
+    for (const PrintedPicture &picture : pictures) {
+        if (uprightPictureSize(picture.path).isEmpty())
+            return unreadable(picture);
+    }
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        *error = QStringLiteral("Nie udało się rozpocząć wydruku.");
+        return false;
     }
     const bool book = options.kind == PrintKind::Book;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF page(QPointF(0, 0), QSizeF(device.width(), device.height()));
+    // The book's halves: the margins of the page are the outer ones, the
+    // cut between the halves has as much on each side.
+    const qreal halfHeight = (page.height() - 2 * PrintMargins.top() * Mm) / 2;
+    const QRectF halves[] = {QRectF(page.left(), page.top(), page.width(), halfHeight),
+                             QRectF(page.left(), page.bottom() - halfHeight, page.width(), halfHeight)};
+    const auto drawCut = [&] {
+        const qreal y = page.center().y();
+        painter.setPen(cutPen());
+        painter.drawLine(QPointF(page.left() - PrintMargins.left() * Mm / 2, y),
+                         QPointF(page.right() + PrintMargins.right() * Mm / 2, y));
+    };
+    const auto newPage = [&] {
+        if (device.newPage())
+            return true;
+        *error = QStringLiteral("Nie udało się utworzyć kolejnej strony wydruku.");
+        painter.end();
+        return false;
+    };
+
+    int half = 0;
+    if (book) {
+        drawBookTitle(painter, halves[0], options, int(pictures.size()));
+        half = 1;
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const PrintedPicture &picture = pictures.at(i);
+        const QSizeF place = book ? halves[0].size() : QSizeF(page.width(), LargestPicture);
+        const QImage image = printedImage(picture.path, place);
+        if (image.isNull()) {
+            painter.end();
+            return unreadable(picture);
+        }
+        if (book) {
+            if (half == 0 && !newPage())
+                return false;
+            if (half == 1)
+                drawCut();
+            drawBookPage(painter, halves[half], picture, image, options, int(i) + 1);
+            half = 1 - half;
+        } else {
+            if (i > 0 && !newPage())
+                return false;
+            drawWorksheet(painter, page, picture, image, options, options.seed + quint32(i));
+        }
+    }
+    if (!painter.end()) {
+        *error = QStringLiteral("Nie udało się dokończyć wydruku.");
+        return false;
+    }
+    return true;
+}
+
+QString printTitle(PrintKind kind)
+{
+    return kind == PrintKind::Book ? QStringLiteral("Książeczka") : QStringLiteral("Karty pracy");
+}
+
+QByteArray printPdf(const QList<PrintedPicture> &pictures, const PrintOptions &options, QString *error)
+{
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        setUpA4(writer, Resolution, PageMargins, book ? QStringLiteral("Książeczka") : QStringLiteral("Karty pracy"));
-
-        QPainter painter(&writer);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF page(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
-        // The book's halves: the margins of the page are the outer ones,
-        // the cut between the halves has as much on each side.
-        const qreal halfHeight = (page.height() - 2 * PageMargins.top() * Mm) / 2;
-        const QRectF halves[] = {QRectF(page.left(), page.top(), page.width(), halfHeight),
-                                 QRectF(page.left(), page.bottom() - halfHeight, page.width(), halfHeight)};
-        const auto drawCut = [&] {
-            const qreal y = page.center().y();
-            painter.setPen(cutPen());
-            painter.drawLine(QPointF(page.left() - PageMargins.left() * Mm / 2, y),
-                             QPointF(page.right() + PageMargins.right() * Mm / 2, y));
-        };
-
-        int half = 0;
-        if (book) {
-            drawBookTitle(painter, halves[0], options, int(pictures.size()));
-            half = 1;
-        }
-        for (qsizetype i = 0; i < pictures.size(); ++i) {
-            const PrintedPicture &picture = pictures.at(i);
-            const QSizeF place = book ? halves[0].size() : QSizeF(page.width(), LargestPicture);
-            const QImage image = printedImage(picture.path, place);
-            if (image.isNull()) {
-                *error = QStringLiteral("Nie da się odczytać zdjęcia „%1”. Nic nie zapisano.")
-                             .arg(QFileInfo(picture.fileName).completeBaseName());
-                return {};
-            }
-            if (book) {
-                if (half == 0 && !writer.newPage()) {
-                    *error = QStringLiteral("Nie udało się utworzyć kolejnej strony wydruku.");
-                    return {};
-                }
-                if (half == 1)
-                    drawCut();
-                drawBookPage(painter, halves[half], picture, image, options, int(i) + 1);
-                half = 1 - half;
-            } else {
-                if (i > 0 && !writer.newPage()) {
-                    *error = QStringLiteral("Nie udało się utworzyć kolejnej strony wydruku.");
-                    return {};
-                }
-                drawWorksheet(painter, page, picture, image, options, options.seed + quint32(i));
-            }
+        setUpA4(writer, PrintResolution, PrintMargins, printTitle(options.kind));
+        if (!paintPrint(writer, pictures, options, error)) {
+            *error += QStringLiteral(" Nic nie zapisano.");
+            return {};
         }
     }
     buffer.close();

@@ -10,12 +10,20 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
+
+class QPagedPaintDevice;
 
 namespace zd {
 
 class ExerciseLibrary;
+
+// The pages are drawn for A4 at this resolution (dots per inch) with these
+// margins (millimetres); a printer is set up so before it is painted on.
+inline constexpr int PrintResolution = 300;
+inline const QMarginsF PrintMargins(12, 12, 12, 12);
 
 enum class PrintKind { Worksheets, Book };
 
@@ -52,8 +60,18 @@ QString typefaceFamily(Typeface typeface);
 QStringList shuffledCards(const QStringList &words, const QStringList &extraWords,
                           const QList<QStringList> &otherOrders, quint32 seed);
 
+// Paints the worksheets or the book on a device set up as above (a
+// QPdfWriter, a QPrinter). False, with a Polish reason in *error, when
+// there is no picture or a picture cannot be read (checked before the
+// first page as far as its header tells) or the device fails.
+bool paintPrint(QPagedPaintDevice &device, const QList<PrintedPicture> &pictures, const PrintOptions &options,
+                QString *error);
+
+// The document's title: "Karty pracy" or "Książeczka".
+QString printTitle(PrintKind kind);
+
 // The worksheets or the book as a PDF. Empty, with a Polish reason in
-// *error, when there is no picture or a picture cannot be read.
+// *error, when paintPrint() fails.
 QByteArray printPdf(const QList<PrintedPicture> &pictures, const PrintOptions &options, QString *error);
 
 // Writes the PDF of printPdf() to `path` through FileWriter (a temporary

@@ -14,6 +14,9 @@ WorksheetDialog::WorksheetDialog(const QList<LibraryPicture> &pictures, QWidget 
     ui->setupUi(this);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Zapisz PDF…"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+    QPushButton *print = ui->buttonBox->addButton(QStringLiteral("D&rukuj…"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("BDrukuj"));
+    connect(print, &QPushButton::clicked, this, &WorksheetDialog::BDrukujClick);
     for (const LibraryPicture &picture : pictures) {
         auto *item = new QListWidgetItem(picture.sentence, ui->ListaZdjec);
         item->setData(Qt::UserRole, picture.fileName);
@@ -71,6 +74,11 @@ void WorksheetDialog::BZadneClick()
     setAllChecked(false);
 }
 
+void WorksheetDialog::BDrukujClick()
+{
+    done(Print);
+}
+
 void WorksheetDialog::setAllChecked(bool checked)
 {
     for (int i = 0; i < ui->ListaZdjec->count(); ++i)
@@ -85,7 +93,9 @@ void WorksheetDialog::RBKartyToggle()
 
 void WorksheetDialog::ListaZdjecChange()
 {
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!chosenPictures().isEmpty());
+    const bool any = !chosenPictures().isEmpty();
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(any);
+    findChild<QPushButton *>(QStringLiteral("BDrukuj"))->setEnabled(any);
 }
 
 }  // namespace zd

@@ -21,6 +21,10 @@ struct LibraryPicture;
 class WorksheetDialog : public QDialog {
     Q_OBJECT
 public:
+    // What exec() returns besides Rejected: "Zapisz PDF…" accepts, and
+    // "Drukuj…" (BDrukuj) ends it with Print.
+    enum Result { SavePdf = QDialog::Accepted, Print };
+
     // The pictures offered, all chosen to start with.
     explicit WorksheetDialog(const QList<LibraryPicture> &pictures, QWidget *parent = nullptr);
     ~WorksheetDialog() override;
@@ -33,6 +37,7 @@ public:
 private slots:
     void BWszystkieClick();
     void BZadneClick();
+    void BDrukujClick();
     void RBKartyToggle();
     void ListaZdjecChange();
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,6 +41,19 @@ public:
     QList<std::optional<QString>> pictures;
     QStringList textQuestions;     // "question|initial text"
     QStringList picturesOffered;   // the picture chosen at the start
+
+    // The print dialog: a PDF file to print into; empty, cancelled.
+    QString printTo;
+    int printDialogs = 0;
+    bool choosePrinter(QWidget *, QPrinter &printer) override
+    {
+        ++printDialogs;
+        if (printTo.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
+    }
 
     QStringList choosePhotos(QWidget *) override { return photos; }
     QString chooseFolder(QWidget *, const QString &) override { return folder; }

@@ -371,6 +371,47 @@ private slots:
         }
     }
 
+    // "Drukuj…": the pages go to the printer the print dialog sets up (a
+    // PDF file here), with nothing asked of the save dialog; a cancelled
+    // print dialog prints nothing.
+    void printsOnAPrinter_data()
+    {
+        QTest::addColumn<bool>("book");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("Karty pracy") << false << false;
+        QTest::newRow("Książeczka") << true << false;
+        QTest::newRow("cancelled") << false << true;
+    }
+
+    void printsOnAPrinter()
+    {
+        QFETCH(bool, book);
+        QFETCH(bool, cancelled);
+        openWindow();
+        const QString printed = root.filePath(QStringLiteral("drukarka.pdf"));
+        QFile::remove(printed);
+        desk->printTo = cancelled ? QString() : printed;
+        whenDialogShows<WorksheetDialog>([&](WorksheetDialog *dialog) {
+            if (book)
+                QTest::mouseClick(dialog->findChild<QRadioButton *>(QStringLiteral("RBKsiazeczka")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BDrukuj")), Qt::LeftButton);
+        });
+        window->findChild<QAction *>(QStringLiteral("ADrukujKarty"))->trigger();
+        QCOMPARE(desk->printDialogs, 1);
+        QVERIFY(desk->saveDialogs.isEmpty());
+        QVERIFY2(desk->messages.isEmpty(), qPrintable(desk->messages.join(u'\n')));
+        if (cancelled) {
+            QVERIFY(!QFileInfo::exists(printed));
+            return;
+        }
+        if (const QString keep = qEnvironmentVariable("ZD_WORKSHEET_PICTURES"); !keep.isEmpty())
+            QFile::copy(printed, QStringLiteral("%1/drukarka-%2.pdf").arg(keep, book ? "ksiazeczka" : "karty"));
+        QCOMPARE(pdfPages(printed), book ? 3 : Pictures.size());
+        QVERIFY(poppler(QStringLiteral("pdfinfo"), {printed}).contains(QStringLiteral("(A4)")));
+        const QString text = flatText(printed);
+        QVERIFY2(text.contains(book ? QStringLiteral("Słońce świeci.") : QStringLiteral("żaglem")), qPrintable(text));
+    }
+
     void savingFromTheWindow_data()
     {
         QTest::addColumn<QString>("target");
