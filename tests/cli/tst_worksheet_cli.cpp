@@ -52,6 +52,8 @@ private slots:
         for (const QString &sentence : Copied)
             QVERIFY(QFile::copy(QStringLiteral(ZD_SAMPLE_LIBRARY "/%1.jpg").arg(sentence),
                                 m_scratch.library + QStringLiteral("/%1.jpg").arg(sentence)));
+        zd::test::write(m_scratch.library + QStringLiteral("/To jest piłka.json"),
+                        R"({"format": "zdaniomat-obrazek", "version": 1, "extraWords": ["hipopotam"]})");
     }
 
     void writes_data()
@@ -63,6 +65,9 @@ private slots:
         QTest::newRow("karty pracy") << QStringList() << 3
                                      << QStringList{QStringLiteral("Kot."), QStringLiteral("piłka.")}
                                      << "Andika";
+        QTest::newRow("dodatkowe wyrazy") << QStringList{QStringLiteral("--dodatkowe")} << 3
+                                          << QStringList{QStringLiteral("piłka."), QStringLiteral("hipopotam")}
+                                          << "Andika";
         QTest::newRow("wielkie litery, OpenDyslexic")
             << QStringList{QStringLiteral("--wielkie-litery"), QStringLiteral("--kroj"), QStringLiteral("opendyslexic")}
             << 3 << QStringList{QStringLiteral("KOT."), QStringLiteral("ŚWIECI.")} << "OpenDyslexic";
@@ -87,6 +92,8 @@ private slots:
         const QStringList words = zd::test::pdfText(target()).split(QRegularExpression(QStringLiteral("\\s+")));
         for (const QString &word : printed)
             QVERIFY2(words.contains(word), qPrintable(word));
+        // The picture's extra word only when asked.
+        QCOMPARE(words.contains(QStringLiteral("hipopotam")), options.contains(QStringLiteral("--dodatkowe")));
         QVERIFY(zd::test::poppler(QStringLiteral("pdffonts"), {target()}).contains(font));
         // Nothing else is left beside it.
         QCOMPARE(QDir(m_scratch.dir->path()).entryList(QDir::Files | QDir::Hidden),

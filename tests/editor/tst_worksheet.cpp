@@ -452,6 +452,30 @@ private slots:
         QCOMPARE(filesIn(root.filePath(QStringLiteral("nie-ma"))), QStringList());
     }
 
+    // A library without pictures has nothing to print: the window says
+    // so and opens no dialog.
+    void anEmptyLibraryIsTold()
+    {
+        QVERIFY(QDir(library).removeRecursively());
+        QVERIFY(QDir().mkpath(library));
+        openWindow();
+        // A dialog that showed all the same is closed, and told.
+        bool shown = false;
+        QTimer guard;
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, this, [&shown] {
+            if (auto *dialog = qobject_cast<WorksheetDialog *>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->reject();
+            }
+        });
+        guard.start();
+        window->findChild<QAction *>(QStringLiteral("ADrukujKarty"))->trigger();
+        QVERIFY(!shown);
+        QCOMPARE(desk->messages, QStringList{QStringLiteral("W tej bibliotece nie ma zdjęć do wydruku.")});
+        QVERIFY(desk->saveDialogs.isEmpty());
+    }
+
 private:
     void openWindow()
     {
