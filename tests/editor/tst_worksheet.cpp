@@ -2,6 +2,9 @@
 // shuffle, the PDFs made from a copy of the bundled library and read back
 // with poppler's pdfinfo, pdftotext and pdffonts, and "Drukuj karty pracy…"
 // through the editor's real window, the desk answering the save dialog.
+//
+// With ZD_WORKSHEET_PICTURES naming a folder, the PDFs and the dialog
+// (drukuj-karty.png) are also saved there to be looked at.
 
 #include "editor_fixture.h"
 #include "poppler.h"
@@ -330,6 +333,8 @@ private slots:
         int offered = 0;
         bool extrasEnabled = false;
         whenDialogShows<WorksheetDialog>([&](WorksheetDialog *dialog) {
+            if (const QString keep = qEnvironmentVariable("ZD_WORKSHEET_PICTURES"); !keep.isEmpty())
+                dialog->grab().save(keep + QStringLiteral("/drukuj-karty.png"));
             auto *list = dialog->findChild<QListWidget *>(QStringLiteral("ListaZdjec"));
             offered = list->count();
             for (int i = 0; i < list->count(); ++i)
