@@ -331,6 +331,8 @@ private slots:
         desk->saveAs = root.filePath(QStringLiteral("z-okna.pdf"));
         QFile::remove(desk->saveAs);
         int offered = 0;
+        int typefaces = 0;
+        QString firstTypeface;
         bool extrasEnabled = false;
         whenDialogShows<WorksheetDialog>([&](WorksheetDialog *dialog) {
             if (const QString keep = qEnvironmentVariable("ZD_WORKSHEET_PICTURES"); !keep.isEmpty())
@@ -345,6 +347,9 @@ private slots:
                                                                      : QStringLiteral("RBKarty")),
                               Qt::LeftButton);
             auto *typeface = dialog->findChild<QComboBox *>(QStringLiteral("CBKroj"));
+            // The exercise's typefaces, Andika to start with.
+            typefaces = typeface->count();
+            firstTypeface = typeface->currentText();
             typeface->setCurrentIndex(typeface->findText(QStringLiteral("OpenDyslexic")));
             dialog->findChild<QCheckBox *>(QStringLiteral("CBWielkie"))->setChecked(true);
             auto *extras = dialog->findChild<QCheckBox *>(QStringLiteral("CBDodatkowe"));
@@ -356,6 +361,8 @@ private slots:
         });
         window->findChild<QAction *>(QStringLiteral("ADrukujKarty"))->trigger();
         QCOMPARE(offered, Pictures.size());
+        QCOMPARE(typefaces, 7);
+        QCOMPARE(firstTypeface, QStringLiteral("Andika"));
         QCOMPARE(extrasEnabled, !book);
         QCOMPARE(desk->saveDialogs.size(), 1);
         QVERIFY2(desk->saveDialogs.first().contains(book ? QStringLiteral("ksiazeczka.pdf")
