@@ -22,7 +22,10 @@
 #include "wav.h"
 #include "word_boundaries.h"
 #include "word_timings_dialog.h"
+#include "worksheet.h"
+#include "worksheet_dialog.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,7 +42,11 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <optional>
@@ -213,6 +220,12 @@ QString EditorDesk::chooseFileToOpen(QWidget *parent, const QString &title, cons
     return QFileDialog::getOpenFileName(parent, title, QDir::homePath(), filter);
 }
 
+bool EditorDesk::choosePrinter(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 std::optional<QString> EditorDesk::askText(QWidget *parent, const QString &question, const QString &initial)
 {
     QInputDialog dialog(parent);
@@ -259,6 +272,7 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     connect(ui->AGlosWszystkim, &QAction::triggered, this, &EditorWindow::AGlosWszystkimClick);
     connect(ui->AEksportuj, &QAction::triggered, this, &EditorWindow::AEksportujClick);
     connect(ui->AImportuj, &QAction::triggered, this, &EditorWindow::AImportujClick);
+    connect(ui->ADrukujKarty, &QAction::triggered, this, &EditorWindow::ADrukujKartyClick);
     connect(ui->AZakoncz, &QAction::triggered, this, &QWidget::close);
     connect(ui->ListaObrazkow, &QListWidget::itemSelectionChanged, this, &EditorWindow::ListaObrazkowSelectionChange);
     connect(ui->ListaObrazkow, &QListWidget::itemActivated, this, &EditorWindow::BZmienClick);
@@ -871,6 +885,58 @@ ChildrenWindow *EditorWindow::openChildrenWindow()
 void EditorWindow::ADzieciClick()
 {
     openChildrenWindow();
+}
+
+void EditorWindow::ADrukujKartyClick()
+{
+    if (m_library->pictures().isEmpty()) {
+        m_desk->tell(this, QStringLiteral("W tej bibliotece nie ma zdjęć do wydruku."));
+        return;
+    }
+    WorksheetDialog dialog(m_library->pictures(), this);
+    const int result = dialog.exec();
+    if (result == QDialog::Rejected)
+        return;
+    PrintOptions options = dialog.options();
+    options.seed = QRandomGenerator::global()->generate();
+    const bool book = options.kind == PrintKind::Book;
+    const QString what = book ? QStringLiteral("książeczkę") : QStringLiteral("karty pracy");
+    if (result == WorksheetDialog::Print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(PrintResolution);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PrintMargins,
+                                          QPageLayout::Millimeter));
+        printer.setDocName(printTitle(options.kind));
+        if (!m_desk->choosePrinter(this, printer))
+            return;
+        // The pages are drawn at this resolution, whatever the dialog did.
+        printer.setResolution(PrintResolution);
+        QString error;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool printed = paintPrint(printer, printedPictures(*m_library, dialog.chosenPictures()), options, &error);
+        QApplication::restoreOverrideCursor();
+        if (printed) {
+            statusBar()->showMessage(QStringLiteral("Wysłano %1 do drukarki.").arg(what), 5000);
+        } else {
+            printer.abort();
+            m_desk->tell(this, error + QStringLiteral(" Nic nie wydrukowano."));
+        }
+        return;
+    }
+    const QString path = m_desk->chooseFileToSave(
+        this, book ? QStringLiteral("Zapisz książeczkę") : QStringLiteral("Zapisz karty pracy"),
+        QDir(QDir::homePath()).filePath(suggestedPrintName(options.kind)),
+        QStringLiteral("Pliki PDF (*.pdf);;Wszystkie pliki (*)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = savePrintPdf(path, printedPictures(*m_library, dialog.chosenPictures()), options, &error);
+    QApplication::restoreOverrideCursor();
+    if (saved)
+        statusBar()->showMessage(QStringLiteral("Zapisano %1 w pliku %2.").arg(what, shownFolder(path)), 5000);
+    else
+        m_desk->tell(this, error);
 }
 
 void EditorWindow::AGlosWszystkimClick()

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 class QListWidgetItem;
+class QPrinter;
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,9 @@ public:
                                      const QString &filter);
     // An existing file to read; empty when cancelled.
     virtual QString chooseFileToOpen(QWidget *parent, const QString &title, const QString &filter);
+    // The printer and its settings (the desktop's print dialog, which
+    // sets up `printer`); false when cancelled.
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer);
     // A line of text, `initial` to start with; empty when cancelled.
     virtual std::optional<QString> askText(QWidget *parent, const QString &question, const QString &initial);
     // A child's picture (a colour "#rrggbb" or a drawing's name), `current`
@@ -134,6 +138,7 @@ private slots:
     void AGlosWszystkimClick();
     void AEksportujClick();
     void AImportujClick();
+    void ADrukujKartyClick();
     void ListaObrazkowSelectionChange();
 
 private:

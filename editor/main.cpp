@@ -10,6 +10,7 @@
 #include "places.h"
 #include "syllables_cli.h"
 #include "voice_cli.h"
+#include "worksheet_cli.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QIcon>
 #include <QSettings>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,23 @@ int runCommand(int &argc, char *argv[], int (*command)(const QStringList &))
     QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
     QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
     return command(QCoreApplication::arguments().mid(1));
+}
+
+// Runs the printing command: the fonts need a QGuiApplication, which is
+// given Qt's minimal platform with the system's fonts, so that no display
+// is needed or used.
+int runPrintCommand(int argc, char *argv[])
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    char platformKey[] = "-platform";
+    char platform[] = "minimal:enable_fonts";
+    arguments.push_back(platformKey);
+    arguments.push_back(platform);
+    int count = int(arguments.size());
+    QGuiApplication app(count, arguments.data());
+    QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
+    QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
+    return zd::runWorksheetCommand(QCoreApplication::arguments().mid(1));
 }
 
 } // namespace
@@ -53,6 +73,9 @@ int main(int argc, char *argv[])
         // Exercise packs ("zdaniomat-edytor eksport ...", "... import ...").
         if (zd::isPackCommand(command))
             return runCommand(argc, argv, zd::runPackCommand);
+        // Worksheets and the little book ("zdaniomat-edytor karty ...").
+        if (zd::isWorksheetCommand(command))
+            return runPrintCommand(argc, argv);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));

@@ -1,5 +1,6 @@
 #include "progress_report.h"
 
+#include "a4_pdf.h"
 #include "polish_count.h"
 #include "progress_chart.h"
 
@@ -190,11 +191,7 @@ QByteArray progressReportPdf(const ProgressReport &report)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(Resolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PageMargins,
-                                         QPageLayout::Millimeter));
-        writer.setTitle(QStringLiteral("Postępy – %1").arg(report.childName));
-        writer.setCreator(QStringLiteral("Zdaniomat"));
+        setUpA4(writer, Resolution, PageMargins, QStringLiteral("Postępy – %1").arg(report.childName));
 
         QPainter painter(&writer);
         const QRectF page(QPointF(0, 0), QSizeF(writer.width(), writer.height()));

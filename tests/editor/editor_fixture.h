@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,6 +43,19 @@ public:
     QList<std::optional<QString>> pictures;
     QStringList textQuestions;     // "question|initial text"
     QStringList picturesOffered;   // the picture chosen at the start
+
+    // The print dialog: a PDF file to print into; empty, cancelled.
+    QString printTo;
+    int printDialogs = 0;
+    bool choosePrinter(QWidget *, QPrinter &printer) override
+    {
+        ++printDialogs;
+        if (printTo.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
+    }
 
     QStringList choosePhotos(QWidget *) override { return photos; }
     QString chooseFolder(QWidget *, const QString &) override { return folder; }
@@ -160,6 +174,30 @@ inline void answerSentences(const QStringList &sentences)
 inline void answerSentence(const QString &sentence)
 {
     answerSentences({sentence});
+}
+
+// The desktop's trash in the test's own data folder, `root`/dane.
+inline void useDataFolderIn(const QTemporaryDir &root)
+{
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("dane")).toUtf8());
+    QDir().mkpath(root.filePath(QStringLiteral("dane")));
+}
+
+// The editor's window, shown, with the user's own library and the scratch
+// folder in `root` and the bundled library installed, opened on `library`.
+inline EditorWindow *showEditorOn(const QTemporaryDir &root, const QString &library, EditorDesk *desk,
+                                  const QString &installedLibrary)
+{
+    EditorPlaces places;
+    places.ownLibrary = root.filePath(QStringLiteral("moje/zdaniomat/Zasoby"));
+    places.installedLibrary = installedLibrary;
+    places.scratchFolder = root.filePath(QStringLiteral("robocze"));
+    auto *window = new EditorWindow(places, desk);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("the editor's window was not shown");
+    window->openLibrary(library);
+    return window;
 }
 
 // The files of a folder, sorted, hidden ones too.

@@ -13,6 +13,7 @@
 #include "env_scope.h"
 #include "location.h"
 #include "progress_chart.h"
+#include "poppler.h"
 #include "progress_window.h"
 
 #include <QLabel>
@@ -32,34 +33,6 @@ namespace {
 const QString Kot = QStringLiteral("Kot śpi na piecu.");
 const QString Zaba = QStringLiteral("Żaba skacze do wody.");
 const QString Pies = QStringLiteral("Pies biegnie po łące.");
-
-// What a poppler tool prints about a PDF file; fails the test when the
-// tool is missing or refuses the file.
-QString poppler(const QString &tool, const QStringList &arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        qFatal("%s is missing: install poppler-utils (tools/dev.sh)", qPrintable(tool));
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("(%1 failed: %2)").arg(tool, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPages(const QString &path)
-{
-    const QString info = poppler(QStringLiteral("pdfinfo"), {path});
-    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(info);
-    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
-}
-
-QString pdfText(const QString &path)
-{
-    return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
 
 }  // namespace
 

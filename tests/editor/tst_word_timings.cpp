@@ -112,9 +112,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(root.isValid());
-        // The desktop's trash, in the test's own data folder.
-        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("dane")).toUtf8());
-        QDir().mkpath(root.filePath(QStringLiteral("dane")));
+        useDataFolderIn(root);
     }
 
     void init()
@@ -132,14 +130,8 @@ private slots:
                   encodeWav(Take{16000, std::vector<qint16>(16000, 0)}));
         fake->clear();
         desk = new RecordingDesk;
-        EditorPlaces places;
-        places.ownLibrary = root.filePath(QStringLiteral("moje/zdaniomat/Zasoby"));
-        places.installedLibrary = QStringLiteral(ZD_SAMPLE_LIBRARY);
-        places.scratchFolder = root.filePath(QStringLiteral("robocze"));
-        window = new EditorWindow(places, desk);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->openLibrary(library);
+        window = showEditorOn(root, library, desk, QStringLiteral(ZD_SAMPLE_LIBRARY));
+        QVERIFY(window->isVisible());
     }
 
     void cleanup()
