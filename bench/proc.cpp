@@ -210,7 +210,10 @@ QMap<QString, double> benchmarkMedians(const QJsonObject &doc)
         if (b.value(QStringLiteral("error_occurred")).toBool())
             continue;
         const QString runName = b.value(QStringLiteral("run_name")).toString();
-        const QString name = runName.section(QLatin1Char('/'), 0, 2);
+        // "load/program/24mp/..."; the big screen's have one part more
+        // in front ("big/load/program/24mp/...").
+        const QString name =
+            runName.section(QLatin1Char('/'), 0, runName.startsWith(QLatin1String("big/")) ? 3 : 2);
         const QString unit = b.value(QStringLiteral("time_unit")).toString();
         const double scale = unit == QLatin1String("ns") ? 1e-6 : unit == QLatin1String("us") ? 1e-3
                              : unit == QLatin1String("s") ? 1e3 : 1.0;
