@@ -25,14 +25,15 @@
 int main(int argc, char *argv[])
 {
     zd::ignoreRelativeXdgPaths();
+    QApplication app(argc, argv);
     // The first picture of the working folder's library, drawn as the first
-    // exercise would draw it and decoded while everything else is made.
+    // exercise would draw it and decoded while everything else is made (the
+    // image reader's plugins are found only once the application exists).
     const auto seed = std::mt19937::result_type(
         std::chrono::steady_clock::now().time_since_epoch() / std::chrono::milliseconds(1));
     std::shared_ptr<zd::FirstPictureAhead> firstPicture =
         zd::startFirstPicture(zd::defaultLibraryFolder(), zd::defaultLibraryFolder() + QLatin1Char('/'),
                               zd::Options::defaults().noRepeat, seed, zd::designedPictureArea());
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zdaniomat"));
     // Qt's own texts (the folder chooser, the standard buttons, the text
     // fields' menus) in Polish like the rest, before any window is made.

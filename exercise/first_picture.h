@@ -5,7 +5,8 @@
 // windows take to be made, and the first exercise waits for its picture.
 // So the program draws the first picture of the working folder's library
 // as the first showing would draw it and decodes it on a thread of its own
-// from the first moment of main, before the application object exists.
+// from the moment the application object exists (the image reader finds
+// its plugins only then), while the windows are made.
 // The first showing takes it when it stands for the very list, rule and
 // picture it would show, at a size no smaller than the picture area's,
 // and waits for what is left of the decoding; otherwise (a child's own
