@@ -2,6 +2,7 @@
 // it, and an answer strip to arrange them in.
 
 #include "child_session.h"
+#include "first_picture.h"
 #include "typeface_substitutes.h"
 #include "options.h"
 #include "places.h"
@@ -18,10 +19,21 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <chrono>
+#include <random>
+
 int main(int argc, char *argv[])
 {
     zd::ignoreRelativeXdgPaths();
     QApplication app(argc, argv);
+    // The first picture of the working folder's library, drawn as the first
+    // exercise would draw it and decoded while everything else is made (the
+    // image reader's plugins are found only once the application exists).
+    const auto seed = std::mt19937::result_type(
+        std::chrono::steady_clock::now().time_since_epoch() / std::chrono::milliseconds(1));
+    std::shared_ptr<zd::FirstPictureAhead> firstPicture =
+        zd::startFirstPicture(zd::defaultLibraryFolder(), zd::defaultLibraryFolder() + QLatin1Char('/'),
+                              zd::Options::defaults().noRepeat, seed, zd::designedPictureArea());
     QApplication::setApplicationName(QStringLiteral("Zdaniomat"));
     // Qt's own texts (the folder chooser, the standard buttons, the text
     // fields' menus) in Polish like the rest, before any window is made.
@@ -60,6 +72,7 @@ int main(int argc, char *argv[])
     // settings window's creation ends the program when the library is
     // missing or badly named.
     zd::TFOperacje exercise(options, pictures, soundPlayer);
+    exercise.setFirstPictureAhead(std::move(firstPicture));
     auto *settings = new zd::TFParametry(options, pictures, &exercise);
     auto *about = new zd::TFOprogramie(&exercise);
     zd::connectWindows(exercise, *settings, *about);

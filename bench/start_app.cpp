@@ -6,6 +6,8 @@
 
 // Everything the program's main includes comes first, so that the renaming
 // of its main below reaches nothing but that function.
+#include "child_session.h"
+#include "first_picture.h"
 #include "typeface_substitutes.h"
 #include "options.h"
 #include "picture_list.h"
@@ -21,6 +23,9 @@
 #include <QIcon>
 #include <QTimer>
 #include <QWindow>
+
+#include <chrono>
+#include <random>
 
 #define main zdaniomat_main
 #include "main.cpp"

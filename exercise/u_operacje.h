@@ -25,6 +25,7 @@
 #include "round.h"
 #include "picture_extras.h"
 #include "picture_prefetch.h"
+#include "first_picture.h"
 
 class QAbstractButton;
 class QCloseEvent;
@@ -80,6 +81,9 @@ public:
     bool InStrip(const QWidget *label) const;
     // The pictures found hard, which come back sooner with "Powtarzaj trudne".
     HardPictures &hardPictures() { return m_hardPictures; }
+    // The first picture drawn and being decoded since the program started
+    // (first_picture.h): the first showing takes it when it stands.
+    void setFirstPictureAhead(std::shared_ptr<FirstPictureAhead> ahead) { m_firstAhead = std::move(ahead); }
     // Reseeds the random generator (the window seeds it itself when first shown).
     void seedGenerator(std::mt19937::result_type seed) { m_generator.seed(seed); }
     // What switch access highlights: a word, the next-picture button, or
@@ -242,6 +246,9 @@ private:
     // Asks the player for a sound file, at once or after the short delay;
     // a file that is not there (or a folder) is skipped quietly (false).
     bool PlayIfPresent(const QString &path, bool delayed);
+    // The first picture decoded since the program started, when it is
+    // `path` at a size that serves the picture area (first_picture.h).
+    bool takeFirstPicture(const QString &path, QImage *picture);
     // Draws the next exercise's picture now and has it decoded meanwhile.
     void ChooseNextPictureAhead();
     // Puts the keyboard focus on the window itself, where Space and Return
@@ -362,6 +369,8 @@ private:
     // exercise is dealt and decoded meanwhile on a thread of its own; the
     // next exercise takes it when nothing it depends on has changed.
     PicturePrefetch m_nextPicture;
+    // The first picture, drawn at the program's start; kept until the first showing.
+    std::shared_ptr<FirstPictureAhead> m_firstAhead;
     // The one random generator: dealing and choosing draw from it in turn.
     // Seeded when the window is first shown.
     std::mt19937 m_generator;

@@ -86,7 +86,7 @@ bool TFOperacje::ShowNextPicture()
     // picture area empty rather than showing the previous picture beside
     // the new sentence.
     QImage picture;
-    if (!m_nextPicture.takePicture(path, pictureBox(), &picture))
+    if (!m_nextPicture.takePicture(path, pictureBox(), &picture) && !takeFirstPicture(path, &picture))
         picture = loadPicture(path, pictureBox());
     ui->Image1->setPicture(picture);
     SentenceToLabels(m_pictures.fileName());
@@ -94,6 +94,25 @@ bool TFOperacje::ShowNextPicture()
     m_wrongArrangements = 0;
     m_exerciseEnded = false;
     emit exerciseStarted(m_pictures.fileName());
+    return true;
+}
+
+bool TFOperacje::takeFirstPicture(const QString &path, QImage *picture)
+{
+    const std::shared_ptr<FirstPictureAhead> ahead = std::move(m_firstAhead);
+    m_firstAhead.reset();
+    if (!ahead || ahead->path != path)
+        return false;
+    // Decoded for this picture area, or for a larger one (a window shrunk
+    // to fit a small screen draws it smaller).
+    const QSize box = pictureBox();
+    if (ahead->box.width() < box.width() || ahead->box.height() < box.height())
+        return false;
+    // The rest of the decoding, which began as the program started.
+    QImage image = ahead->image.get();
+    if (image.isNull() || !ahead->stamp.exists || FileStamp::of(path) != ahead->stamp)
+        return false;
+    *picture = std::move(image);
     return true;
 }
 
@@ -183,6 +202,16 @@ void TFOperacje::FormShow()
     // The only seeding of the generator. Nothing drawn before it counts.
     m_generator.seed(std::mt19937::result_type(platform().tickCount()));
     m_nextPicture.clear();
+    // The first picture drawn at the program's start, from its own seed,
+    // counts as this draw when it was drawn over this very list: the
+    // generator goes on from where that draw left it.
+    if (m_firstAhead && m_firstAhead->directory == m_pictures.directory()
+        && m_firstAhead->pictures == m_pictures.items()) {
+        m_generator = m_firstAhead->generator;
+        m_nextPicture.setChoice(m_firstAhead->choice);
+    } else {
+        m_firstAhead.reset();
+    }
     setWindowTitle(QStringLiteral("Liczba obrazkow : ") + QString::number(m_pictures.count()));
     if (!ShowNextPicture())
         return;

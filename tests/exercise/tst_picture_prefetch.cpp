@@ -2,7 +2,10 @@
 // the picture decoded ahead is shown only for the choice it was made for and
 // only while its file is unchanged; a new folder, a switched rule or a
 // replaced file are noticed at the click, and a reshuffle leaves it alone.
+// The first picture, drawn and decoded as the program starts, is the one
+// the first showing would draw and show, and only then is it used.
 
+#include "first_picture.h"
 #include "picture_folders.h"
 #include "fake_platform.h"
 #include "test_windows.h"
@@ -299,6 +302,68 @@ private slots:
         QCOMPARE(ready.size(), 6);
         QCOMPARE(atTheClick, ready);
         QCOMPARE(readyAgain, ready);
+    }
+
+    // The first picture drawn at the program's start with the clock's seed
+    // is the one the first showing draws from the same seed, and the run
+    // goes on as without it; it is shown as decoded then (the same image),
+    // unless its file changed meanwhile. Drawn over another folder (a
+    // child's library), it is not used at all.
+    void firstPictureFromTheStart_data()
+    {
+        QTest::addColumn<QString>("ahead");
+        QTest::newRow("used") << "used";
+        QTest::newRow("file changed meanwhile") << "changed";
+        QTest::newRow("another folder") << "elsewhere";
+    }
+
+    void firstPictureFromTheStart()
+    {
+        QFETCH(QString, ahead);
+        Library lib;
+        for (int i = 0; i < 6; ++i)
+            lib.addPicture(QStringLiteral("Obrazek numer %1.jpg").arg(i), QColor::fromHsv(i * 50, 255, 255));
+        Library other;
+        other.addPicture(QStringLiteral("Inny obrazek.jpg"), Qt::black);
+        auto run = [&](const std::shared_ptr<FirstPictureAhead> &first, QStringList &seen) {
+            fake->ticks = 4242;
+            makeWindows(lib.path());
+            w->setFirstPictureAhead(first);
+            w->show();
+            for (int i = 0; i < 4; ++i) {
+                checkExercise(lib);
+                seen << current();
+                if (i < 3)
+                    clickNext();
+            }
+        };
+        QStringList plain, withAhead;
+        run(nullptr, plain);
+        win.reset();
+
+        const QString folder = ahead == QLatin1String("elsewhere") ? other.path() : lib.path();
+        std::shared_ptr<FirstPictureAhead> first =
+            startFirstPicture(folder, folder + QLatin1Char('/'), Options::defaults().noRepeat, 4242, designedPictureArea());
+        QVERIFY(first);
+        const QImage early = first->image.get();
+        QVERIFY(!early.isNull());
+        if (ahead == QLatin1String("used"))
+            QCOMPARE(first->path, lib.filePath(plain.first()));
+        if (ahead == QLatin1String("changed")) {
+            QTest::qWait(1100);  // a new modification time
+            lib.addPicture(plain.first(), Qt::white);
+        }
+        run(first, withAhead);
+        QCOMPARE(withAhead, plain);
+        // The image decoded at the start, or one decoded at the showing.
+        win.reset();
+        fake->ticks = 4242;
+        makeWindows(lib.path());
+        w->setFirstPictureAhead(first);
+        w->show();
+        checkExercise(lib);
+        const QImage shown = control<TImage>(*w, "Image1")->picture();
+        QCOMPARE(shown.cacheKey() == early.cacheKey(), ahead == QLatin1String("used"));
     }
 };
 
