@@ -303,6 +303,10 @@ int report(const QStringList &a)
              median(fromJson(start.value(QStringLiteral("program_ms")))),
              median(fromJson(start.value(QStringLiteral("minimal_ms")))), QStringLiteral("ms"),
              QStringLiteral("minimal Qt Widgets program"), 1.5, std::nullopt);
+    main.row(QStringLiteral("3. Start-up with a library of 24 MP photos, against small pictures"),
+             median(fromJson(start.value(QStringLiteral("program_large_ms")))),
+             median(fromJson(start.value(QStringLiteral("program_ms")))), QStringLiteral("ms"),
+             QStringLiteral("the same start with the bundled library"), 1.1, std::nullopt);
     main.row(QStringLiteral("4. Folder check of 10,000 pictures, until the settings window shows them"),
              b("folder/check-until-shown/10000"), b("folder/qdir-listing/10000"), QStringLiteral("ms"),
              QStringLiteral("bare QDir listing"), 2.0, std::nullopt);
