@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace zd;
 using namespace zd::test;
@@ -189,10 +190,10 @@ private slots:
         tap(e, e.word(1));
         QVERIFY(w.InStrip(e.word(1)));
         // A finger's tap.
-        QPointingDevice *finger = QTest::createTouchDevice();
+        const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
         const QPoint at = e.grabPoint(e.word(2));
-        QTest::touchEvent(e.window(), finger).press(0, at);
-        QTest::touchEvent(e.window(), finger).release(0, at);
+        QTest::touchEvent(e.window(), finger.get()).press(0, at);
+        QTest::touchEvent(e.window(), finger.get()).release(0, at);
         QTRY_VERIFY(w.InStrip(e.word(2)));
         QVERIFY(e.word(2)->x() > e.word(1)->x());
         // The keyboard places the last word.
