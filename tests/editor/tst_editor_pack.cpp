@@ -48,8 +48,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(root.isValid());
-        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("dane")).toUtf8());
-        QDir().mkpath(root.filePath(QStringLiteral("dane")));
+        useDataFolderIn(root);
     }
 
     void init()
@@ -64,14 +63,8 @@ private slots:
         QDir(root.filePath(QStringLiteral("moje"))).removeRecursively();
         QDir(root.filePath(QStringLiteral("dane/Trash"))).removeRecursively();
         desk = new RecordingDesk;
-        EditorPlaces places;
-        places.ownLibrary = ownLibrary;
-        places.installedLibrary = QStringLiteral(ZD_SAMPLE_LIBRARY);
-        places.scratchFolder = root.filePath(QStringLiteral("robocze"));
-        window = new EditorWindow(places, desk);
-        window->show();
+        window = showEditorOn(root, library, desk, QStringLiteral(ZD_SAMPLE_LIBRARY));
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->openLibrary(library);
     }
 
     void cleanup()
