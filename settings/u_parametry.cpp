@@ -8,6 +8,7 @@
 #include "platform.h"
 #include "design_palette.h"
 #include "scalable_layout.h"
+#include "screen_fit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +50,9 @@ TFParametry::TFParametry(Options &options, PictureList &pictures, QWidget *paren
     // A title and nothing else on the frame: no close button, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     applyDesignFonts();
+    // A screen too small for the design (a netbook, a large scale factor)
+    // gets the whole of it shrunk evenly, as the exercise window is.
+    shrinkDesignToFit(this, platform().availableScreenArea());
     m_more = new MoreSettingsDialog(m_options, this);
     readOptionsFromControls();
     // The picture list of the design lists its folder once when loaded.
@@ -268,7 +272,8 @@ void TFParametry::FormShow()
 
 void TFParametry::openAt(QPoint at)
 {
-    move(at);
+    // There, as far as the screen leaves room for the whole frame.
+    placeFrameInside(this, at, platform().availableScreenArea());
     exec();
 }
 

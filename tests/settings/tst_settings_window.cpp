@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -257,6 +258,41 @@ private slots:
             for (auto *rb : control<QGroupBox>(par, group)->findChildren<QRadioButton *>())
                 checked += rb->isChecked();
             QCOMPARE(checked, 1);
+        }
+    }
+
+    // A screen too small for the design gets the whole window shrunk
+    // evenly, every control's place, size and letters, as the exercise
+    // window is; a netbook's screen leaves it as designed.
+    void shrunkOnASmallScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("netbook") << QSize(1024, 600) << 1.0;
+        QTest::newRow("800 x 480") << QSize(800, 480) << 480.0 / 506;
+        QTest::newRow("narrow") << QSize(640, 800) << 640.0 / 817;
+    }
+    void shrunkOnASmallScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, factor);
+        const QSize usual = fake->screen;
+        const auto restore = qScopeGuard([&] { fake->screen = usual; });
+        fake->screen = screen;
+        start();
+        TFParametry *par = w->par;
+        const auto scaled = [factor](int v) { return int(v * factor); };
+        QCOMPARE(par->size(), QSize(scaled(817), scaled(506)));
+        QVERIFY(par->width() <= screen.width() && par->height() <= screen.height());
+        QCOMPARE(control(par, "BOK")->geometry(), QRect(scaled(36), scaled(437), scaled(111), scaled(52)));
+        QCOMPARE(control(par, "BWiecej")->geometry(), QRect(scaled(160), scaled(470), scaled(111), scaled(24)));
+        QCOMPARE(control(par, "RBVerdana")->pos(), QPoint(scaled(6 + 2), scaled(126 + 16)));
+        QCOMPARE(par->font().pixelSize(), scaled(11));
+        QCOMPARE(control(par, "EPoziom")->font().pixelSize(), scaled(16));
+        // Every control inside the window still.
+        for (QWidget *c : par->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!c->isWindow())
+                QVERIFY2(par->rect().contains(c->geometry()), qPrintable(c->objectName()));
         }
     }
 
