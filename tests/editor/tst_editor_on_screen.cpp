@@ -3,9 +3,9 @@
 // manager (run_under_wm.sh starts Xvfb of that size and Openbox): the
 // editor's window on a library, "Zmień zdanie", "Czasy wyrazów", "Nagraj
 // głos", "Drukuj karty pracy", the children window with a child's
-// settings (both pages) and "Postępy", a child's picture, and the
-// desktop's dialogs the editor asks with (a question, a message, a line of
-// text, a folder). Each window's frame lies inside the part of the screen
+// settings (both pages) and "Postępy", a child's picture, the desktop's
+// dialogs the editor asks with (a question, a message, a line of text, a
+// folder), and the progress of the computer's voice. Each window's frame lies inside the part of the screen
 // the desktop leaves and each of its buttons inside the window and the
 // screen.
 
@@ -197,6 +197,18 @@ private slots:
         QVERIFY(expectUsableModal<QInputDialog>(
             [this] { realDesk.askText(window.get(), QStringLiteral("Imię dziecka:"), QStringLiteral("Ala")); }));
         QVERIFY(expectUsableModal<QFileDialog>([this] { realDesk.chooseFolder(window.get(), library); }));
+    }
+
+    // "Głos komputera dla wszystkich bez nagrania": its progress while the
+    // computer reads "Kot" (last: the picture then has a recording).
+    void computerVoiceProgress()
+    {
+        QAction *all = window->findChild<QAction *>(QStringLiteral("AGlosWszystkim"));
+        all->trigger();
+        QWidget *progress = nullptr;
+        QTRY_VERIFY((progress = window->findChild<QWidget *>(QStringLiteral("DGlosKomputera"))) && progress->isVisible());
+        expectUsable(progress);
+        QTRY_VERIFY_WITH_TIMEOUT(all->isEnabled(), 20000);
     }
 };
 
