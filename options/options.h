@@ -84,7 +84,7 @@ struct OptionValues {
     // Each word lit while it is heard, and a placed word heard on its own
     // when tapped ("Podświetlaj czytane słowa").
     bool readAlong = false;
-    // The words shown in capital letters ("Wielkie litery").
+    // The words shown in capital letters ("Pisz WIELKIMI LITERAMI").
     bool capitals = false;
     // Each word's syllables in two alternating colours ("Sylaby").
     bool syllables = false;

@@ -121,7 +121,7 @@ private slots:
                 faults = offScreenFaults(settings);
                 keepScreenPicture(QStringLiteral("Ustawienia"));
                 settingsSize = settings->size();
-                settingsAt = settings->pos();
+                settingsAt = frameOf(settings).topLeft();
                 checkMoreSettings(settings);
             },
             [](QWidget *settings) { QTest::mouseClick(control<QPushButton>(settings, "BOK"), Qt::LeftButton); });
@@ -130,7 +130,7 @@ private slots:
         // As designed, beside the exercise window's corner: these screens
         // leave room for it.
         QCOMPARE(settingsSize, QSize(817, 506));
-        QCOMPARE(settingsAt, exercise.pos() + QPoint(8, 20));
+        QCOMPARE(settingsAt, frameOf(&exercise).topLeft() + QPoint(8, 20));
         QVERIFY(win.par->isHidden());
 
         // The about window from the menu.
