@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -59,6 +60,16 @@ QMargins framed(const QWidget *window)
 
 bool hasFrame(const QMargins &m) { return m.top() > 0; }
 
+// A window whose controls stand at fixed places (the exercise window's
+// central area, the settings window): its layout, if any, does not say how
+// small it may be, so only the window itself may shrink it.
+bool laidOutByHand(const QWidget *window)
+{
+    if (const auto *main = qobject_cast<const QMainWindow *>(window))
+        return !main->centralWidget() || !main->centralWidget()->layout();
+    return !window->layout();
+}
+
 void shrinkChildren(QWidget *parent, double factor)
 {
     for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -96,7 +107,7 @@ private:
         const QMargins m = expectedFrameMargins(w);
         const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
         bool resized = false;
-        if (w->layout() && (w->width() > room.width() || w->height() > room.height())) {
+        if (!laidOutByHand(w) && (w->width() > room.width() || w->height() > room.height())) {
             const QSize before = w->size();
             // The layout keeps the window no smaller than its contents need.
             w->resize(before.boundedTo(room));

@@ -39,10 +39,12 @@ void placeFrameInside(QWidget *window, QPoint frameAt, const QRect &available);
 QMargins expectedFrameMargins(const QWidget *window);
 
 // From now on every window of the program, as it is shown, keeps to the
-// available area of its screen: one with a layout is made no larger than
-// the area less its frame (down to the least its layout takes), and one
-// whose frame would reach past the area is moved back into it. Full-screen
-// and maximised windows are left to the window manager.
+// available area of its screen: one whose controls follow a layout is made
+// no larger than the area less its frame (down to the least its layout
+// takes), and one whose frame would reach past the area is moved back into
+// it. A window laid out by hand (a main window's central area too) keeps
+// its size: it shrinks itself. Full-screen and maximised windows are left
+// to the window manager.
 void keepWindowsOnScreen(QApplication &app);
 
 }  // namespace zd

@@ -105,8 +105,12 @@ private slots:
         if (child)
             win.par->applyChildOptions(Options::defaults(), QString());
         TFOperacje &exercise = *win.op;
+        // As the window fitted its design to the screen when it was made:
+        // being kept on the screen takes nothing more from it.
+        const QSize fitted = exercise.size();
         exercise.show();
         QVERIFY(waitForFrame(&exercise));
+        QCOMPARE(exercise.size(), fitted);
         QStringList faults = offScreenFaults(&exercise);
         keepScreenPicture(QStringLiteral("Cwiczenie"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
