@@ -51,7 +51,12 @@ void expectUsable(QWidget *window, const QString &picture = {})
 {
     QVERIFY2(waitForFrame(window), qPrintable(window->objectName()));
     const QStringList faults = offScreenFaults(window);
-    keepScreenPicture(picture.isEmpty() ? window->objectName() : picture);
+    if (!picture.isEmpty())
+        keepScreenPicture(picture);
+    else if (!window->objectName().isEmpty())
+        keepScreenPicture(window->objectName());
+    else
+        keepScreenPicture(QString::fromLatin1(window->metaObject()->className()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
