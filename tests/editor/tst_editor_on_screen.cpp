@@ -196,7 +196,7 @@ private slots:
     // The dialogs the editor's own desk asks with.
     void desktopDialogs()
     {
-        QVERIFY(expectUsableModal<QDialog>([this] { realDesk.choosePicture(window.get(), QStringLiteral("kot")); }));
+        QVERIFY(expectUsableModal<QDialog>([this] { realDesk.choosePicture(window.get(), QStringLiteral("#43a047")); }));
         QVERIFY(expectUsableModal<QMessageBox>([this] { realDesk.ask(window.get(), kLongMessage); }));
         QVERIFY(expectUsableModal<QMessageBox>([this] { realDesk.tell(window.get(), kLongMessage); }));
         QVERIFY(expectUsableModal<QInputDialog>(
