@@ -4,6 +4,7 @@
 
 #include "platform.h"
 #include "design_palette.h"
+#include "screen_fit.h"
 #include "user_guide.h"
 
 #include <QDir>
@@ -42,6 +43,8 @@ TFOprogramie::TFOprogramie(QWidget *parent) : QDialog(parent), ui(std::make_uniq
     // Light, as designed, also on a desktop with a dark theme.
     setPalette(designPalette());
     applyDesignFonts();
+    // A screen too small for the design gets it shrunk evenly.
+    shrinkDesignToFit(this, platform().availableScreenArea());
     // The logo, 150 x 150, shown scaled down to fit its place, keeping its shape.
     const QImage logo(QStringLiteral(":/about/logo.png"));
     ui->Image1->setPixmap(QPixmap::fromImage(logo.scaled(ui->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
@@ -111,9 +114,10 @@ void TFOprogramie::FormCreate()
 
 void TFOprogramie::FormShow()
 {
-    // At every showing: just below the top-left corner of the exercise window.
+    // At every showing: just below the top-left corner of the exercise
+    // window, as far as the screen leaves room for the whole frame.
     if (const QWidget *exercise = parentWidget())
-        move(exercise->x() + 8, exercise->y() + 37);
+        placeFrameInside(this, exercise->pos() + QPoint(8, 37), platform().availableScreenArea());
 }
 
 void TFOprogramie::Button1Click()

@@ -8,6 +8,7 @@
 #include "places.h"
 #include "picture_list.h"
 #include "qt_platform.h"
+#include "screen_fit.h"
 #include "translations.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
@@ -45,6 +46,8 @@ int main(int argc, char *argv[])
     zd::QtPlatform qtPlatform;
     zd::installPlatform(&qtPlatform);
     zd::installTypefaceSubstitutes();
+    // Every window kept to the screen, a netbook's too.
+    zd::keepWindowsOnScreen(app);
 
     // Who plays: a child chosen in "Kto ćwiczy?" or named with --dziecko,
     // or a guest. With no child defined this shows and writes nothing.

@@ -11,6 +11,7 @@
 #include "syllables_cli.h"
 #include "voice_cli.h"
 #include "worksheet_cli.h"
+#include "screen_fit.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -83,6 +84,8 @@ int main(int argc, char *argv[])
     zd::installQtTranslations(app);
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.zdaniomat.Edytor"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pl.zdaniomat.Edytor")));
+    // Every window and dialog kept to the screen, a netbook's too.
+    zd::keepWindowsOnScreen(app);
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     zd::EditorPlaces places;

@@ -6,6 +6,7 @@
 #include "design_palette.h"
 #include "picture_list.h"
 #include "scalable_layout.h"
+#include "screen_fit.h"
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
@@ -202,18 +203,8 @@ void TFOperacje::shrinkToFit(double factor)
     auto scaled = [factor](int v) { return int(v * factor); };
     // Every control of the window, its place, size and letters; the menu
     // bar keeps its own size.
-    for (QWidget *w : ui->centralwidget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        const QRect g = w->geometry();
-        w->setGeometry(scaled(g.x()), scaled(g.y()), std::max(1, scaled(g.width())), std::max(1, scaled(g.height())));
-        if (w->testAttribute(Qt::WA_SetFont)) {
-            QFont f = w->font();
-            if (f.pixelSize() > 0)
-                f.setPixelSize(std::max(1, scaled(f.pixelSize())));
-            else
-                f.setPointSizeF(f.pointSizeF() * factor);
-            w->setFont(f);
-        }
-    }
+    for (QWidget *w : ui->centralwidget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        shrinkControl(w, factor);
     QFont face = ui->centralwidget->font();
     face.setPixelSize(std::max(1, scaled(face.pixelSize())));
     ui->centralwidget->setFont(face);

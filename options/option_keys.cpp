@@ -36,14 +36,27 @@ OptionKey choice(const char *name, const char *label, Enum OptionValues::*field,
     return key;
 }
 
+// The key placed in its window's group.
+OptionKey in(OptionKey key, const char *group, OptionWindow window = OptionWindow::Settings)
+{
+    key.group = QString::fromUtf8(group);
+    key.window = window;
+    return key;
+}
+
+OptionKey more(OptionKey key, const char *group) { return in(std::move(key), group, OptionWindow::MoreSettings); }
+
 QList<OptionKey> makeKeys()
 {
     QList<OptionKey> keys;
-    keys << yesNo("nie-wypowiadaj-zdan", "Nie wypowiadaj zdań przy wejściu do zapytania",
-                  &OptionValues::muteSentences)
-         << yesNo("bez-obrazkow", "Nie pokazuj obrazków", &OptionValues::hidePicture)
-         << yesNo("podpowiedz-glosowa", "Zezwalaj na uzyskiwanie podpowiedzi głosowej", &OptionValues::voiceHint)
-         << yesNo("podpowiedz-pisemna", "Zezwalaj na uzyskiwanie podpowiedzi pisemnej", &OptionValues::textHint)
+    keys << in(yesNo("nie-wypowiadaj-zdan", "Nie wypowiadaj zdań przy wejściu do zapytania",
+                     &OptionValues::muteSentences),
+               "Sposób prezentacji")
+         << in(yesNo("bez-obrazkow", "Nie pokazuj obrazków", &OptionValues::hidePicture), "Sposób prezentacji")
+         << in(yesNo("podpowiedz-glosowa", "Zezwalaj na uzyskiwanie podpowiedzi głosowej", &OptionValues::voiceHint),
+               "Podpowiedzi")
+         << in(yesNo("podpowiedz-pisemna", "Zezwalaj na uzyskiwanie podpowiedzi pisemnej", &OptionValues::textHint),
+               "Podpowiedzi")
          << yesNo("pomijanie", "Zezwalaj na pominięcie obrazka bez układania zdania", &OptionValues::allowSkip);
     OptionKey threshold = named(QStringLiteral("prog-pominiecia"), OptionKind::Number,
                                 QStringLiteral("Liczba wyrazów, od której wolno pominąć obrazek"));
@@ -60,42 +73,58 @@ QList<OptionKey> makeKeys()
                                  QStringLiteral("Andika"), QStringLiteral("OpenDyslexic")});
     // Settings saved before the key had its present name.
     typeface.formerNames = {QStringLiteral("czcionka")};
+    // "Czcionka" offers five; Andika and OpenDyslexic are the reading
+    // typefaces ("kroj-do-czytania"), which the windows show them as.
+    typeface.offered = 5;
     keys << threshold
          << yesNo("bez-powtorzen", "Nie powtarzaj obrazków", &OptionValues::noRepeat)
-         << yesNo("dociaganie", "Dociągaj wyrazy do linii poziomej", &OptionValues::snapToLine)
-         << yesNo("sygnal-dociagniecia", "Sygnał dźwiękowy po dociągnięciu", &OptionValues::snapBeep)
-         << choice("kolor-wyrazu", "Kolor przeciąganego wyrazu", &OptionValues::hoverColour,
-                   {QStringLiteral("czarny"), QStringLiteral("zielony"), QStringLiteral("niebieski"),
-                    QStringLiteral("kasztanowy"), QStringLiteral("czerwony")},
-                   {QStringLiteral("czarny"), QStringLiteral("zielony"), QStringLiteral("niebieski"),
-                    QStringLiteral("kasztanowy"), QStringLiteral("czerwony")})
-         << choice("nagroda", "Nagroda", &OptionValues::reward,
-                   {QStringLiteral("okrzyk"), QStringLiteral("oklaski"), QStringLiteral("brak")},
-                   {QStringLiteral("okrzyk tryumfu"), QStringLiteral("oklaski"), QStringLiteral("bez nagrody")})
-         << typeface
-         << choice("wielkosc-liter", "Wielkość liter", &OptionValues::letterSize,
-                   {QStringLiteral("male"), QStringLiteral("srednie"), QStringLiteral("duze")},
-                   {QStringLiteral("małe"), QStringLiteral("średnie"), QStringLiteral("duże")})
-         << yesNo("powtarzaj-trudne", "Powtarzaj trudne", &OptionValues::repeatHard)
-         << yesNo("bez-bledow", "Bez błędów", &OptionValues::errorless)
-         << yesNo("popraw-bledne", "Popraw tylko błędne słowa", &OptionValues::fixWrongOnly)
-         << yesNo("bez-wielkiej-litery", "Bez wielkiej litery i kropki", &OptionValues::noGiveaways)
-         << choice("przelacznik", "Sterowanie przełącznikiem", &OptionValues::switchAccess,
-                   {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
-                   {QStringLiteral("wyłączone"), QStringLiteral("jeden przełącznik"),
-                    QStringLiteral("dwa przełączniki")});
+         << in(yesNo("dociaganie", "Dociągaj wyrazy do linii poziomej", &OptionValues::snapToLine), "Dociąganie")
+         << in(yesNo("sygnal-dociagniecia", "Sygnał dźwiękowy po dociągnięciu", &OptionValues::snapBeep),
+               "Dociąganie")
+         << in(choice("kolor-wyrazu", "Kolor przeciąganego wyrazu", &OptionValues::hoverColour,
+                      {QStringLiteral("czarny"), QStringLiteral("zielony"), QStringLiteral("niebieski"),
+                       QStringLiteral("kasztanowy"), QStringLiteral("czerwony")},
+                      {QStringLiteral("czarny"), QStringLiteral("zielony"), QStringLiteral("niebieski"),
+                       QStringLiteral("kasztanowy"), QStringLiteral("czerwony")}),
+               "Kolor przeciąganego wyrazu")
+         << in(choice("nagroda", "Nagroda", &OptionValues::reward,
+                      {QStringLiteral("okrzyk"), QStringLiteral("oklaski"), QStringLiteral("brak")},
+                      {QStringLiteral("okrzyk tryumfu"), QStringLiteral("oklaski"), QStringLiteral("bez nagrody")}),
+               "Nagroda")
+         << in(typeface, "Czcionka")
+         << in(choice("wielkosc-liter", "Wielkość liter", &OptionValues::letterSize,
+                      {QStringLiteral("male"), QStringLiteral("srednie"), QStringLiteral("duze")},
+                      {QStringLiteral("małe"), QStringLiteral("średnie"), QStringLiteral("duże")}),
+               "Wielkość liter");
+
+    // "Więcej ustawień": every option beyond the settings window.
+    keys << more(yesNo("duzy-ekran", "Duży ekran", &OptionValues::bigScreen), "Ekran")
+         << more(yesNo("bez-bledow", "Bez błędów", &OptionValues::errorless), "Pomoc w ćwiczeniu")
+         << more(yesNo("popraw-bledne", "Popraw tylko błędne słowa", &OptionValues::fixWrongOnly),
+                 "Pomoc w ćwiczeniu")
+         << more(yesNo("bez-wielkiej-litery", "Bez wielkiej litery i kropki", &OptionValues::noGiveaways),
+                 "Pomoc w ćwiczeniu")
+         << more(yesNo("powtarzaj-trudne", "Powtarzaj trudne", &OptionValues::repeatHard), "Pomoc w ćwiczeniu")
+         << more(yesNo("podswietlanie", "Podświetlaj czytane słowa", &OptionValues::readAlong), "Czytanie")
+         << more(yesNo("wielkie-litery", "Pisz WIELKIMI LITERAMI", &OptionValues::capitals), "Czytanie")
+         << more(yesNo("sylaby", "Sylaby", &OptionValues::syllables), "Czytanie")
+         << more(choice("kroj-do-czytania", "Krój do czytania", &OptionValues::readingTypeface,
+                        {QStringLiteral("zaden"), QStringLiteral("andika"), QStringLiteral("opendyslexic")},
+                        {QStringLiteral("żaden"), QStringLiteral("Andika"), QStringLiteral("OpenDyslexic")}),
+                 "Czytanie")
+         << more(choice("przelacznik", "Sterowanie przełącznikiem", &OptionValues::switchAccess,
+                        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")},
+                        {QStringLiteral("wyłączone"), QStringLiteral("jeden przełącznik"),
+                         QStringLiteral("dwa przełączniki")}),
+                 "Sterowanie przełącznikiem");
     OptionKey pace = named(QStringLiteral("tempo-przelacznika"), OptionKind::Number,
-                           QStringLiteral("Tempo przełącznika (sekundy)"));
+                           QStringLiteral("Tempo podświetlania (s)"));
     pace.minimum = 5;
     pace.maximum = 50;
     pace.scale = 10;
     pace.get = [](const OptionValues &values) { return values.switchTenths; };
     pace.set = [](OptionValues &values, int value) { values.switchTenths = value; };
-    keys << pace
-         << yesNo("podswietlanie", "Podświetlaj czytane słowa", &OptionValues::readAlong)
-         << yesNo("wielkie-litery", "Wielkie litery", &OptionValues::capitals)
-         << yesNo("sylaby", "Sylaby", &OptionValues::syllables)
-         << yesNo("duzy-ekran", "Duży ekran", &OptionValues::bigScreen);
+    keys << more(pace, "Sterowanie przełącznikiem");
     return keys;
 }
 

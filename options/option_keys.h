@@ -18,6 +18,10 @@ namespace zd {
 
 enum class OptionKind { YesNo, Number, Choice };
 
+// The window that shows an option: the settings window, or "Więcej
+// ustawień" for every option beyond it.
+enum class OptionWindow { Settings, MoreSettings };
+
 struct OptionKey
 {
     QString name;          // "bez-powtorzen"
@@ -32,13 +36,22 @@ struct OptionKey
     int scale = 1;
     QStringList choices;   // Choice: the words, in the order of the enum's values
     QStringList choiceLabels;  // Choice: each word as a person reads it ("średnie"), in the same order
+    // Choice: the windows offer the first `offered` words (0: all of them);
+    // the others are still read, and taken on the command line.
+    int offered = 0;
+    // Where the windows show the option, and the title of its group there
+    // ("Podpowiedzi"; empty: outside any group). The editor's dialog of a
+    // child's settings lays its controls out by these.
+    OptionWindow window = OptionWindow::Settings;
+    QString group;
     // The value of this option in OptionValues as an integer: 0/1 for
     // YesNo, the number, or the index of the word in choices.
     std::function<int(const OptionValues &)> get;
     std::function<void(OptionValues &, int)> set;
 };
 
-// Every key, in the order of the settings window.
+// Every key, in the order of the settings window and then of "Więcej
+// ustawień", each window's keys group by group.
 const QList<OptionKey> &optionKeys();
 // The key of that name, or of that former name; nullptr when there is none.
 const OptionKey *findOptionKey(const QString &name);

@@ -140,6 +140,14 @@ void Options::setSyllables(bool on)
     emit syllablesChanged(on);
 }
 
+void Options::setReadingTypeface(ReadingTypeface typeface)
+{
+    if (m_values.readingTypeface == typeface)
+        return;
+    m_values.readingTypeface = typeface;
+    emit readingTypefaceChanged(typeface);
+}
+
 void Options::setBigScreen(bool on)
 {
     if (m_values.bigScreen == on)
@@ -218,6 +226,30 @@ void Options::setWrongSound(const QString &path)
         return;
     m_wrongSound = path;
     emit wrongSoundChanged(path);
+}
+
+Typeface shownTypeface(const OptionValues &values)
+{
+    switch (values.readingTypeface) {
+    case ReadingTypeface::Andika:
+        return Typeface::Andika;
+    case ReadingTypeface::OpenDyslexic:
+        return Typeface::OpenDyslexic;
+    case ReadingTypeface::None:
+        break;
+    }
+    return values.typeface;
+}
+
+OptionValues withReadingTypefaceApart(OptionValues values)
+{
+    if (values.typeface != Typeface::Andika && values.typeface != Typeface::OpenDyslexic)
+        return values;
+    if (values.readingTypeface == ReadingTypeface::None)
+        values.readingTypeface =
+            values.typeface == Typeface::Andika ? ReadingTypeface::Andika : ReadingTypeface::OpenDyslexic;
+    values.typeface = Typeface::Default;
+    return values;
 }
 
 QString defaultLibraryFolder() { return QDir::currentPath() + QStringLiteral("/Zasoby"); }

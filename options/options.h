@@ -20,11 +20,18 @@ Q_NAMESPACE
 enum class LetterSize { Small, Medium, Big };
 Q_ENUM_NS(LetterSize)
 
-// The words' typeface ("Czcionka"); Default is the desktop's own font.
-// Andika and OpenDyslexic are made for children learning to read and for
-// readers with dyslexia.
+// A typeface of the words; Default is the desktop's own font. The settings
+// window's "Czcionka" offers the first five; Andika and OpenDyslexic, made
+// for children learning to read and for readers with dyslexia, are the
+// reading typefaces of "Więcej ustawień" (and the worksheets' typefaces).
 enum class Typeface { Default, Arial, ArialBlack, CenturyGothic, Verdana, Andika, OpenDyslexic };
 Q_ENUM_NS(Typeface)
+
+// The reading typeface ("Krój do czytania" in "Więcej ustawień"): chosen, it
+// takes the place of the typeface of "Czcionka"; None ("żaden") gives that
+// one back.
+enum class ReadingTypeface { None, Andika, OpenDyslexic };
+Q_ENUM_NS(ReadingTypeface)
 
 // The colour of a word while the pointer is over it.
 enum class HoverColour { Black, Green, Blue, Maroon, Red };
@@ -77,10 +84,11 @@ struct OptionValues {
     // Each word lit while it is heard, and a placed word heard on its own
     // when tapped ("Podświetlaj czytane słowa").
     bool readAlong = false;
-    // The words shown in capital letters ("Wielkie litery").
+    // The words shown in capital letters ("Pisz WIELKIMI LITERAMI").
     bool capitals = false;
     // Each word's syllables in two alternating colours ("Sylaby").
     bool syllables = false;
+    ReadingTypeface readingTypeface = ReadingTypeface::None;
 
     // The big screen ("Duży ekran"), off by default: the window fills the
     // screen, its whole layout scaled up evenly, and only an adult's
@@ -89,6 +97,15 @@ struct OptionValues {
 
     bool operator==(const OptionValues &) const = default;
 };
+
+// The typeface the words are shown in: the reading typeface when one is
+// chosen, else the typeface of "Czcionka".
+Typeface shownTypeface(const OptionValues &values);
+// The values as the windows show them: a reading typeface kept as the
+// typeface itself (settings saved before the reading typefaces had a choice
+// of their own, or "kroj=andika" given on the editor's command line) is
+// shown as the reading typeface, over "Domyślna". The words look the same.
+OptionValues withReadingTypefaceApart(OptionValues values);
 
 class Options : public QObject {
     Q_OBJECT
@@ -110,6 +127,7 @@ class Options : public QObject {
     Q_PROPERTY(bool readAlong READ readAlong WRITE setReadAlong NOTIFY readAlongChanged)
     Q_PROPERTY(bool capitals READ capitals WRITE setCapitals NOTIFY capitalsChanged)
     Q_PROPERTY(bool syllables READ syllables WRITE setSyllables NOTIFY syllablesChanged)
+    Q_PROPERTY(zd::ReadingTypeface readingTypeface READ readingTypeface WRITE setReadingTypeface NOTIFY readingTypefaceChanged)
     Q_PROPERTY(bool bigScreen READ bigScreen WRITE setBigScreen NOTIFY bigScreenChanged)
     Q_PROPERTY(zd::HoverColour hoverColour READ hoverColour WRITE setHoverColour NOTIFY hoverColourChanged)
     Q_PROPERTY(zd::Reward reward READ reward WRITE setReward NOTIFY rewardChanged)
@@ -145,6 +163,7 @@ public:
     bool readAlong() const { return m_values.readAlong; }
     bool capitals() const { return m_values.capitals; }
     bool syllables() const { return m_values.syllables; }
+    ReadingTypeface readingTypeface() const { return m_values.readingTypeface; }
     bool bigScreen() const { return m_values.bigScreen; }
     // The colour committed with OK (choosing one in the window is not enough).
     HoverColour hoverColour() const { return m_values.hoverColour; }
@@ -178,6 +197,7 @@ public slots:
     void setReadAlong(bool on);
     void setCapitals(bool on);
     void setSyllables(bool on);
+    void setReadingTypeface(zd::ReadingTypeface typeface);
     void setBigScreen(bool on);
     void setHoverColour(zd::HoverColour colour);
     void setReward(zd::Reward reward);
@@ -206,6 +226,7 @@ signals:
     void readAlongChanged(bool on);
     void capitalsChanged(bool on);
     void syllablesChanged(bool on);
+    void readingTypefaceChanged(zd::ReadingTypeface typeface);
     void bigScreenChanged(bool on);
     void hoverColourChanged(zd::HoverColour colour);
     void rewardChanged(zd::Reward reward);

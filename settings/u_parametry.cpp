@@ -2,11 +2,13 @@
 
 #include "ui_u_parametry.h"
 
+#include "more_settings_dialog.h"
 #include "typeface_substitutes.h"
 #include "picture_list.h"
 #include "platform.h"
 #include "design_palette.h"
 #include "scalable_layout.h"
+#include "screen_fit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +50,10 @@ TFParametry::TFParametry(Options &options, PictureList &pictures, QWidget *paren
     // A title and nothing else on the frame: no close button, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     applyDesignFonts();
+    // A screen too small for the design (a netbook, a large scale factor)
+    // gets the whole of it shrunk evenly, as the exercise window is.
+    shrinkDesignToFit(this, platform().availableScreenArea());
+    m_more = new MoreSettingsDialog(m_options, this);
     readOptionsFromControls();
     // The picture list of the design lists its folder once when loaded.
     FileListBox1.setDirectory(QStringLiteral("Zasoby"));
@@ -118,15 +124,13 @@ std::array<std::pair<QRadioButton *, HoverColour>, 5> TFParametry::hoverColourBu
              {ui->RBRed, HoverColour::Red}}};
 }
 
-std::array<std::pair<QRadioButton *, Typeface>, 7> TFParametry::typefaceButtons() const
+std::array<std::pair<QRadioButton *, Typeface>, 5> TFParametry::typefaceButtons() const
 {
     return {{{ui->RBDefault, Typeface::Default},
              {ui->RBArial, Typeface::Arial},
              {ui->RBArialBlack, Typeface::ArialBlack},
              {ui->RBCenturyGothic, Typeface::CenturyGothic},
-             {ui->RBVerdana, Typeface::Verdana},
-             {ui->RBAndika, Typeface::Andika},
-             {ui->RBOpenDyslexic, Typeface::OpenDyslexic}}};
+             {ui->RBVerdana, Typeface::Verdana}}};
 }
 
 std::array<std::pair<QRadioButton *, LetterSize>, 3> TFParametry::letterSizeButtons() const
@@ -150,16 +154,7 @@ void TFParametry::readOptionsFromControls()
     m_options.setAllowSkip(ui->CBPomin->isChecked());
     m_options.setSkipThreshold(ui->EPoziom->text().trimmed().toInt());
     m_options.setNoRepeat(ui->CBNoRepeat->isChecked());
-    m_options.setRepeatHard(ui->CBPowtarzaj->isChecked());
-    m_options.setErrorless(ui->CBBezBledow->isChecked());
-    m_options.setFixWrongOnly(ui->CBPoprawBledne->isChecked());
-    m_options.setNoGiveaways(ui->CBBezWielkiejLitery->isChecked());
-    m_options.setSwitchAccess(static_cast<SwitchAccess>(ui->CoPrzelacznik->currentIndex()));
-    m_options.setSwitchTenths(ui->SETempo->value());
-    m_options.setReadAlong(ui->CBPodswietlaj->isChecked());
-    m_options.setCapitals(ui->CBWielkieLitery->isChecked());
-    m_options.setSyllables(ui->CBSylaby->isChecked());
-    m_options.setBigScreen(ui->CBDuzyEkran->isChecked());
+    m_more->readOptionsFromControls();
     m_options.setSnapToLine(ui->CBGrid->isChecked());
     m_options.setSnapBeep(ui->CBBeep->isChecked());
     commitHoverColour();
@@ -200,6 +195,8 @@ void TFParametry::wireHandlers()
     connect(ui->DEKatalogButton, &QToolButton::clicked, this, &TFParametry::DEKatalogButtonClick);
     connect(ui->BOK, &QPushButton::clicked, this, &TFParametry::BOKClick);
     connect(ui->BDomyslne, &QPushButton::clicked, this, &TFParametry::BDomyslneClick);
+    connect(ui->BWiecej, &QPushButton::clicked, this, &TFParametry::BWiecejClick);
+    connect(m_more, &MoreSettingsDialog::readingTypefaceChosen, this, &TFParametry::showReadingTypeface);
     connect(ui->BPlus, &QPushButton::clicked, this, &TFParametry::BPlusClick);
     connect(ui->BMinus, &QPushButton::clicked, this, &TFParametry::BMinusClick);
     connect(ui->EPoziom, &QLineEdit::textChanged, this,
@@ -215,20 +212,6 @@ void TFParametry::wireHandlers()
     // The check boxes without a handler of their own only set their option.
     connect(ui->CBNoGlos, &QCheckBox::toggled, &m_options, &Options::setMuteSentences);
     connect(ui->CBNoRepeat, &QCheckBox::toggled, &m_options, &Options::setNoRepeat);
-    connect(ui->CBPowtarzaj, &QCheckBox::toggled, &m_options, &Options::setRepeatHard);
-    // Help in the exercise: each at once, like the other check boxes.
-    connect(ui->CBBezBledow, &QCheckBox::toggled, &m_options, &Options::setErrorless);
-    connect(ui->CBPoprawBledne, &QCheckBox::toggled, &m_options, &Options::setFixWrongOnly);
-    connect(ui->CBBezWielkiejLitery, &QCheckBox::toggled, &m_options, &Options::setNoGiveaways);
-    connect(ui->CoPrzelacznik, &QComboBox::currentIndexChanged, &m_options,
-            [this](int index) { m_options.setSwitchAccess(static_cast<SwitchAccess>(index)); });
-    connect(ui->SETempo, &QSpinBox::valueChanged, &m_options, &Options::setSwitchTenths);
-    // Reading along: each at once too (the words change their look).
-    connect(ui->CBPodswietlaj, &QCheckBox::toggled, &m_options, &Options::setReadAlong);
-    connect(ui->CBWielkieLitery, &QCheckBox::toggled, &m_options, &Options::setCapitals);
-    connect(ui->CBSylaby, &QCheckBox::toggled, &m_options, &Options::setSyllables);
-    // The big screen: the exercise window fills the screen at once.
-    connect(ui->CBDuzyEkran, &QCheckBox::toggled, &m_options, &Options::setBigScreen);
     connect(ui->CBGrid, &QCheckBox::toggled, &m_options, &Options::setSnapToLine);
     connect(ui->CBBeep, &QCheckBox::toggled, &m_options, &Options::setSnapBeep);
 
@@ -289,7 +272,8 @@ void TFParametry::FormShow()
 
 void TFParametry::openAt(QPoint at)
 {
-    move(at);
+    // There, as far as the screen leaves room for the whole frame.
+    placeFrameInside(this, at, platform().availableScreenArea());
     exec();
 }
 
@@ -435,12 +419,14 @@ void TFParametry::ApplyDefaults()
 void TFParametry::applyChildOptions(const OptionValues &values, const QString &libraryFolder)
 {
     m_forChild = true;
-    ui->CBPowtarzaj->setVisible(true);
+    m_more->offerRepeatHard();
     applyValues(values, libraryFolder.isEmpty() ? defaultLibraryFolder() : libraryFolder);
 }
 
-void TFParametry::applyValues(const OptionValues &d, const QString &folder)
+void TFParametry::applyValues(const OptionValues &values, const QString &folder)
 {
+    // A reading typeface kept as the typeface is shown as the reading one.
+    const OptionValues d = withReadingTypefaceApart(values);
     // When the edit shows the folder already and it was refused, it is
     // checked again: OK must stay disabled unless it has been put right
     // meanwhile.
@@ -465,16 +451,8 @@ void TFParametry::applyValues(const OptionValues &d, const QString &folder)
             button->setChecked(true);
     }
     ui->CBNoRepeat->setChecked(d.noRepeat);
-    ui->CBPowtarzaj->setChecked(d.repeatHard);
-    ui->CBBezBledow->setChecked(d.errorless);
-    ui->CBPoprawBledne->setChecked(d.fixWrongOnly);
-    ui->CBBezWielkiejLitery->setChecked(d.noGiveaways);
-    ui->CoPrzelacznik->setCurrentIndex(static_cast<int>(d.switchAccess));
-    ui->SETempo->setValue(d.switchTenths);
-    ui->CBPodswietlaj->setChecked(d.readAlong);
-    ui->CBWielkieLitery->setChecked(d.capitals);
-    ui->CBSylaby->setChecked(d.syllables);
-    ui->CBDuzyEkran->setChecked(d.bigScreen);
+    // The options of "Więcej ustawień".
+    m_more->setValues(d);
 
     // The reward: the system's triumph sound where there is one, else the
     // applause.
@@ -522,6 +500,11 @@ void TFParametry::BOKClick()
     close();
 }
 
+void TFParametry::BWiecejClick()
+{
+    m_more->open();
+}
+
 void TFParametry::BPlusClick()
 {
     const int n = ui->EPoziom->text().toInt();
@@ -562,22 +545,35 @@ void TFParametry::RBSmallClick(QAbstractButton *Sender)
     emit letterSizeChosen(size);
 }
 
-void TFParametry::RBDefaultChange(QAbstractButton *Sender)
+QString TFParametry::typefaceFamily(QAbstractButton *button) const
 {
     // "Domyślna" is the desktop's default font, as Qt has it.
     QString family = QApplication::font().family();
-    if (Sender == ui->RBArial)
+    if (button == ui->RBArial)
         family = QStringLiteral("Arial");
-    else if (Sender == ui->RBArialBlack)
+    else if (button == ui->RBArialBlack)
         family = QStringLiteral("Arial Black");
-    else if (Sender == ui->RBCenturyGothic)
+    else if (button == ui->RBCenturyGothic)
         family = QStringLiteral("Century Gothic");
-    else if (Sender == ui->RBVerdana)
+    else if (button == ui->RBVerdana)
         family = QStringLiteral("Verdana");
-    else if (Sender == ui->RBAndika)
-        family = QStringLiteral("Andika");
-    else if (Sender == ui->RBOpenDyslexic)
-        family = QStringLiteral("OpenDyslexic");
+    return family;
+}
+
+void TFParametry::showReadingTypeface()
+{
+    for (const auto &[button, typeface] : typefaceButtons()) {
+        if (button->isChecked())
+            RBDefaultChange(button);
+    }
+}
+
+void TFParametry::RBDefaultChange(QAbstractButton *Sender)
+{
+    // A reading typeface takes the place of the one of "Czcionka".
+    QString family = MoreSettingsDialog::readingFamily(m_options.readingTypeface());
+    if (family.isEmpty())
+        family = typefaceFamily(Sender);
     QFont sample = ui->LLitera->font();
     sample.setFamily(family);
     ui->LLitera->setFont(sample);

@@ -33,6 +33,7 @@ class TFParametry;
 
 namespace zd {
 
+class MoreSettingsDialog;
 class PictureList;
 
 class TFParametry : public QDialog {
@@ -67,10 +68,11 @@ public:
     static QString TriumphSound;
 
     // ---- a child who plays under their own name ----
-    // Sets every control to the child's values and the folder edit to the
-    // child's library (empty: the working directory's "Zasoby"), running
-    // the handlers as the defaults do; offers "Powtarzaj trudne"; and from
-    // now on the first exercise keeps the letter size and typeface chosen.
+    // Sets every control (of "Więcej ustawień" too) to the child's values
+    // and the folder edit to the child's library (empty: the working
+    // directory's "Zasoby"), running the handlers as the defaults do;
+    // offers "Powtarzaj trudne" in "Więcej ustawień"; and from now on the
+    // first exercise keeps the letter size and typeface chosen.
     // The library must have passed the folder check already.
     void applyChildOptions(const OptionValues &values, const QString &libraryFolder);
 
@@ -90,7 +92,8 @@ signals:
     // A letter size was applied (the button's click handler ran).
     void letterSizeChosen(zd::LetterSize size);
     // A typeface button changed: the family of that button is applied,
-    // also for the button losing the selection.
+    // also for the button losing the selection; while a reading typeface
+    // of "Więcej ustawień" is chosen, that one is applied instead.
     void typefaceChosen(const QString &family);
     // "+" or "-" changed the skip threshold while skipping is allowed.
     void skipThresholdStepped();
@@ -120,6 +123,8 @@ private slots:
     // ---- options ----
     void BDomyslneClick();
     void BOKClick();
+    // "Więcej ustawień…": the window of the options beyond this one, over it.
+    void BWiecejClick();
     void BPlusClick();
     void BMinusClick();
     void CBNoObrazChange();
@@ -127,7 +132,7 @@ private slots:
     void CBPodpPismoChange();
     void CBPominChange();
     void RBSmallClick(QAbstractButton *Sender);     // letter size: RBSmall, RBMedium or RBBig
-    void RBDefaultChange(QAbstractButton *Sender);  // typeface: one of the seven typeface buttons
+    void RBDefaultChange(QAbstractButton *Sender);  // typeface: one of the five typeface buttons
     // The reward choice, run when a press on the button ends (mouse button
     // released, or a key that selects it), with the selection as it is then.
     void RBOklaskiMouseUp();
@@ -155,13 +160,19 @@ private:
     void readOptionsFromControls();
     // The radio buttons of each choice, with the value each stands for.
     std::array<std::pair<QRadioButton *, HoverColour>, 5> hoverColourButtons() const;
-    std::array<std::pair<QRadioButton *, Typeface>, 7> typefaceButtons() const;
+    std::array<std::pair<QRadioButton *, Typeface>, 5> typefaceButtons() const;
+    // The family of a typeface button's typeface.
+    QString typefaceFamily(QAbstractButton *button) const;
+    // The words' typeface shown again: a reading typeface chosen, or else
+    // the one of "Czcionka".
+    void showReadingTypeface();
     std::array<std::pair<QRadioButton *, LetterSize>, 3> letterSizeButtons() const;
     std::array<std::pair<QRadioButton *, Reward>, 3> rewardButtons() const;
     void checkFolderAgain();
 
     std::unique_ptr<Ui::TFParametry> ui;
     Options &m_options;
+    MoreSettingsDialog *m_more = nullptr;  // "Więcej ustawień", a window of this one
     PictureList &FileListBox1;  // the picture list (never shown)
 
     bool m_folderChanged = false;

@@ -10,6 +10,7 @@ in the title, and saves
   cwiczenie.png     the first exercise
   przeciaganie.png  a word being dragged
   ustawienia.png    the settings window (default settings)
+  wiecej_ustawien.png  "Więcej ustawień", opened from the settings window
   o_programie.png   the about window
   rozwiazane.png    a sentence arranged in the right order
   przelacznik.png   switch access: a word placed by the switch, the
@@ -107,8 +108,13 @@ MARKER_MAX_BLUE = 140
 SETTINGS_MINUS = (347 + 8, 265 + 8)
 SETTINGS_OK = (36 + 55, 437 + 26)
 SETTINGS_NO_REPEAT = (7 + 8, 285 + 8)
-# "Sterowanie przełącznikiem", in the frame "Pomoc w ćwiczeniu" at (8, 506).
-SETTINGS_SWITCH = (8 + 340 + 100, 506 + 42 + 13)
+SETTINGS_MORE = (160 + 55, 470 + 12)  # "Więcej ustawień…"
+# "Więcej ustawień", whose controls are laid out by layouts: its title, and
+# the keys from its opening (the focus on "Duży ekran") to the list
+# "Sterowanie przełącznikiem", after the three boxes of "Pomoc w ćwiczeniu"
+# ("Powtarzaj trudne" is hidden for a guest).
+MORE_TITLE = 'Wi.cej ustawie'
+MORE_TO_SWITCH = ['Tab'] * 4
 # The editor's "Nagraj głos…" button (window pixels, at the window's
 # designed size).
 EDITOR_RECORD = (268, 637)
@@ -508,6 +514,13 @@ class Session:
         settings = self.window('^Ustawienia$')
         time.sleep(0.8)
         self.capture(settings, 'ustawienia.png')
+        # "Więcej ustawień", over it.
+        self.click(settings, *SETTINGS_MORE)
+        more = self.window(MORE_TITLE)
+        time.sleep(0.8)
+        self.capture_from_screen(MORE_TITLE, 'wiecej_ustawien.png')
+        self.key(MORE_TITLE, 'Escape')
+        self.gone(more)
         # Skip threshold down to 1, so that any picture can be skipped.
         for _ in range(5):
             self.click(settings, *SETTINGS_MINUS)
@@ -541,13 +554,14 @@ class Session:
         # Pictures without end, so that one comes after the solved one
         # whichever it was.
         self.click(settings, *SETTINGS_NO_REPEAT)
-        # The list's third item, "dwa przełączniki", by the wheel: no popup
-        # to find.
-        self.xdotool('mousemove', '--window', settings, *SETTINGS_SWITCH)
-        time.sleep(0.2)
-        for _ in range(2):
-            self.xdotool('click', 5)
-            time.sleep(0.2)
+        # In "Więcej ustawień", the list's third item, "dwa przełączniki",
+        # from the keyboard: no popup to find.
+        self.click(settings, *SETTINGS_MORE)
+        more = self.window(MORE_TITLE)
+        time.sleep(0.8)
+        for key in MORE_TO_SWITCH + ['Down', 'Down', 'Escape']:
+            self.key(MORE_TITLE, key)
+        self.gone(more)
         self.click(settings, *SETTINGS_OK)
         self.gone(settings)
         time.sleep(0.5)

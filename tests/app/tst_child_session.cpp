@@ -5,15 +5,18 @@
 // tests/storage/with_postgres.sh, on a PostgreSQL server.
 
 #include "child_session.h"
+#include "option_keys.h"
 #include "env_scope.h"
 #include "fake_platform.h"
 #include "running_exercise.h"
 #include "storage_under_test.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -265,15 +268,24 @@ private slots:
     }
 
     // The reading-along settings saved for a child tick their check boxes,
-    // and the child's typeface and capitals reach the words.
+    // and the child's typeface and capitals reach the words. OpenDyslexic
+    // saved as the typeface itself (by an older program, or "kroj=" on the
+    // command line) is taken as the reading typeface, as it is saved now.
+    void theChildsReadingSettingsAreTaken_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("reading typeface") << QStringLiteral("kroj-do-czytania");
+        QTest::newRow("saved as the typeface") << QStringLiteral("kroj");
+    }
     void theChildsReadingSettingsAreTaken()
     {
+        QFETCH(QString, key);
         auto store = programStore();
         const Child child = addChild(*store, QStringLiteral("Ala"),
                                      {{QStringLiteral("podswietlanie"), QStringLiteral("tak")},
                                       {QStringLiteral("wielkie-litery"), QStringLiteral("tak")},
                                       {QStringLiteral("sylaby"), QStringLiteral("tak")},
-                                      {QStringLiteral("kroj"), QStringLiteral("opendyslexic")}});
+                                      {key, QStringLiteral("opendyslexic")}});
         std::unique_ptr<ChildSession> session;
         Exercise e(QStringLiteral("Ala ma kota.jpg"), [&](Windows &windows) {
             session = std::make_unique<ChildSession>(*store, child, windows.options, *windows.op, *windows.par);
@@ -285,12 +297,19 @@ private slots:
         QVERIFY(options.readAlong());
         QVERIFY(options.capitals());
         QVERIFY(options.syllables());
-        QCOMPARE(options.typeface(), Typeface::OpenDyslexic);
+        QCOMPARE(options.typeface(), Typeface::Default);
+        QCOMPARE(options.readingTypeface(), ReadingTypeface::OpenDyslexic);
+        QVERIFY(control<QAbstractButton>(e.par, "RBDefault")->isChecked());
         for (int k = 1; k <= e.w->round().wordCount(); ++k) {
             QCOMPARE(QFontInfo(e.word(k)->font()).family(), QStringLiteral("OpenDyslexic"));
             QCOMPARE(e.word(k)->shownText(), e.word(k)->text().toUpper());
         }
         QVERIFY(fake->messages.isEmpty());
+        // OK saves it as it is saved now.
+        QTest::mouseClick(control<QPushButton>(e.par, "BOK"), Qt::LeftButton);
+        const QHash<QString, QString> saved = store->settings(child.id).value();
+        QCOMPARE(saved.value(QStringLiteral("kroj")), QStringLiteral("domyslna"));
+        QCOMPARE(saved.value(QStringLiteral("kroj-do-czytania")), QStringLiteral("opendyslexic"));
     }
 
     void aGuestSeesNothingNew()
@@ -346,6 +365,64 @@ private slots:
         control<QLineEdit>(e.par, "DEKatalog")->setText(e.folder);
         QTest::mouseClick(control<QPushButton>(e.par, "BOK"), Qt::LeftButton);
         QCOMPARE(store->findChild(QStringLiteral("Ala"))->library, QString());
+    }
+
+    // The options of "Więcej ustawień", one of each of its groups, set for
+    // a child there: "Powtarzaj trudne" is offered, and the settings
+    // window's OK saves them with the child's other settings.
+    void moreSettingsAreSavedForTheChild()
+    {
+        auto store = programStore();
+        const Child child = addChild(*store, QStringLiteral("Ala"));
+        std::unique_ptr<ChildSession> session;
+        Exercise e(QStringLiteral("Ala ma kota.jpg"), [&](Windows &windows) {
+            session = std::make_unique<ChildSession>(*store, child, windows.options, *windows.op, *windows.par);
+        });
+        QVERIFY(e.exposed);
+        e.par->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.par));
+        QTest::mouseClick(control<QPushButton>(e.par, "BWiecej"), Qt::LeftButton);
+        auto *more = control<QDialog>(e.par, "WiecejUstawien");
+        QVERIFY(QTest::qWaitForWindowExposed(more));
+        auto *repeat = control<QCheckBox>(more, "CBPowtarzaj");
+        QVERIFY(repeat->isVisible());
+        const auto tick = [](QAbstractButton *box) {
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(7, box->height() / 2));
+        };
+        tick(control<QCheckBox>(more, "CBDuzyEkran"));
+        tick(control<QCheckBox>(more, "CBPoprawBledne"));
+        tick(repeat);
+        tick(control<QCheckBox>(more, "CBSylaby"));
+        tick(control<QRadioButton>(more, "RBAndika"));
+        control<QComboBox>(more, "CoPrzelacznik")->setCurrentIndex(2);
+        control<QSpinBox>(more, "SETempo")->setValue(15);
+        QTest::mouseClick(control<QPushButton>(more, "BZamknij"), Qt::LeftButton);
+        QVERIFY(more->isHidden());
+        // Nothing is saved before OK.
+        QVERIFY(store->settings(child.id).value().isEmpty());
+        QTest::mouseClick(control<QPushButton>(e.par, "BOK"), Qt::LeftButton);
+
+        const QHash<QString, QString> saved = store->settings(child.id).value();
+        QCOMPARE(saved.value(QStringLiteral("duzy-ekran")), QStringLiteral("tak"));
+        QCOMPARE(saved.value(QStringLiteral("popraw-bledne")), QStringLiteral("tak"));
+        QCOMPARE(saved.value(QStringLiteral("powtarzaj-trudne")), QStringLiteral("tak"));
+        QCOMPARE(saved.value(QStringLiteral("sylaby")), QStringLiteral("tak"));
+        QCOMPARE(saved.value(QStringLiteral("kroj-do-czytania")), QStringLiteral("andika"));
+        QCOMPARE(saved.value(QStringLiteral("kroj")), QStringLiteral("domyslna"));
+        QCOMPARE(saved.value(QStringLiteral("przelacznik")), QStringLiteral("2"));
+        QCOMPARE(saved.value(QStringLiteral("tempo-przelacznika")), QStringLiteral("1.5"));
+        // Every key of the table, as one save.
+        QCOMPARE(saved.size(), optionKeys().size());
+        // The next time the child plays, the window shows them again.
+        OptionValues expected = Options::defaults();
+        expected.bigScreen = true;
+        expected.fixWrongOnly = true;
+        expected.repeatHard = true;
+        expected.syllables = true;
+        expected.readingTypeface = ReadingTypeface::Andika;
+        expected.switchAccess = SwitchAccess::TwoSwitches;
+        expected.switchTenths = 15;
+        QCOMPARE(applyOptionSettings(Options::defaults(), saved), expected);
     }
 
     void everyExerciseIsRecorded_data()

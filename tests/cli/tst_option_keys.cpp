@@ -43,6 +43,9 @@ private slots:
     void checkSetting_data();
     void checkSetting();
     void wrongPairsAreLeftOutAndReported();
+    void eachKeyHasItsWindowAndGroup();
+    void readingTypefaceApart_data();
+    void readingTypefaceApart();
 };
 
 void OptionKeysTest::keysAreNamedForTheCommandLine()
@@ -139,7 +142,8 @@ void OptionKeysTest::everyOptionHasAKey()
     QVERIFY(changed.capitals != defaults.capitals);
     QVERIFY(changed.syllables != defaults.syllables);
     QVERIFY(changed.bigScreen != defaults.bigScreen);
-    QCOMPARE(optionKeys().size(), 23);
+    QVERIFY(changed.readingTypeface != defaults.readingTypeface);
+    QCOMPARE(optionKeys().size(), 24);
 }
 
 void OptionKeysTest::childSettingsOverDefaults()
@@ -287,6 +291,78 @@ void OptionKeysTest::wrongPairsAreLeftOutAndReported()
     expected.skipThreshold = 3;
     QVERIFY(values == expected);
     QCOMPARE(errors.size(), 2);
+}
+
+// The settings window shows its own options in its groups; every other
+// option is one of "Więcej ustawień", in the group a teacher looks in.
+void OptionKeysTest::eachKeyHasItsWindowAndGroup()
+{
+    QStringList settings;
+    QStringList more;
+    for (const OptionKey &key : optionKeys())
+        (key.window == OptionWindow::Settings ? settings : more) << key.name + u'|' + key.group;
+    QCOMPARE(settings, QStringList({"nie-wypowiadaj-zdan|Sposób prezentacji", "bez-obrazkow|Sposób prezentacji",
+                                    "podpowiedz-glosowa|Podpowiedzi", "podpowiedz-pisemna|Podpowiedzi",
+                                    "pomijanie|", "prog-pominiecia|", "bez-powtorzen|", "dociaganie|Dociąganie",
+                                    "sygnal-dociagniecia|Dociąganie", "kolor-wyrazu|Kolor przeciąganego wyrazu",
+                                    "nagroda|Nagroda", "kroj|Czcionka", "wielkosc-liter|Wielkość liter"}));
+    QCOMPARE(more, QStringList({"duzy-ekran|Ekran", "bez-bledow|Pomoc w ćwiczeniu", "popraw-bledne|Pomoc w ćwiczeniu",
+                                "bez-wielkiej-litery|Pomoc w ćwiczeniu", "powtarzaj-trudne|Pomoc w ćwiczeniu",
+                                "podswietlanie|Czytanie", "wielkie-litery|Czytanie", "sylaby|Czytanie",
+                                "kroj-do-czytania|Czytanie", "przelacznik|Sterowanie przełącznikiem",
+                                "tempo-przelacznika|Sterowanie przełącznikiem"}));
+    // Capitals are not to be taken for the letter size.
+    QCOMPARE(findOptionKey(QStringLiteral("wielkie-litery"))->label, QStringLiteral("Pisz WIELKIMI LITERAMI"));
+    // "Czcionka" offers its five; the reading typefaces are still read.
+    const OptionKey *typeface = findOptionKey(QStringLiteral("kroj"));
+    QCOMPARE(typeface->offered, 5);
+    QCOMPARE(typeface->choiceLabels.mid(0, 5),
+             QStringList({"domyślna", "Arial", "Arial Black", "Century Gothic", "Verdana"}));
+    for (const OptionKey &key : optionKeys()) {
+        if (&key != typeface)
+            QVERIFY2(key.offered == 0, qPrintable(key.name));
+    }
+    const QHash<QString, QString> saved{{QStringLiteral("kroj"), QStringLiteral("andika")}};
+    QCOMPARE(shownTypeface(applyOptionSettings(Options::defaults(), saved)), Typeface::Andika);
+}
+
+void OptionKeysTest::readingTypefaceApart_data()
+{
+    QTest::addColumn<Typeface>("typeface");
+    QTest::addColumn<ReadingTypeface>("reading");
+    QTest::addColumn<Typeface>("apartTypeface");
+    QTest::addColumn<ReadingTypeface>("apartReading");
+    QTest::addColumn<Typeface>("shown");
+    QTest::newRow("none") << Typeface::Verdana << ReadingTypeface::None << Typeface::Verdana << ReadingTypeface::None
+                          << Typeface::Verdana;
+    QTest::newRow("reading over Verdana") << Typeface::Verdana << ReadingTypeface::Andika << Typeface::Verdana
+                                          << ReadingTypeface::Andika << Typeface::Andika;
+    QTest::newRow("Andika as the typeface") << Typeface::Andika << ReadingTypeface::None << Typeface::Default
+                                            << ReadingTypeface::Andika << Typeface::Andika;
+    QTest::newRow("OpenDyslexic as the typeface") << Typeface::OpenDyslexic << ReadingTypeface::None
+                                                  << Typeface::Default << ReadingTypeface::OpenDyslexic
+                                                  << Typeface::OpenDyslexic;
+    // The reading typeface chosen is what the words show, also over one
+    // saved as the typeface.
+    QTest::newRow("both") << Typeface::Andika << ReadingTypeface::OpenDyslexic << Typeface::Default
+                          << ReadingTypeface::OpenDyslexic << Typeface::OpenDyslexic;
+}
+
+void OptionKeysTest::readingTypefaceApart()
+{
+    QFETCH(Typeface, typeface);
+    QFETCH(ReadingTypeface, reading);
+    QFETCH(Typeface, apartTypeface);
+    QFETCH(ReadingTypeface, apartReading);
+    QFETCH(Typeface, shown);
+    OptionValues values;
+    values.typeface = typeface;
+    values.readingTypeface = reading;
+    const OptionValues apart = withReadingTypefaceApart(values);
+    QCOMPARE(apart.typeface, apartTypeface);
+    QCOMPARE(apart.readingTypeface, apartReading);
+    QCOMPARE(shownTypeface(values), shown);
+    QCOMPARE(shownTypeface(apart), shown);
 }
 
 QTEST_GUILESS_MAIN(OptionKeysTest)

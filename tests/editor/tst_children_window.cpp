@@ -19,11 +19,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -442,7 +444,7 @@ private slots:
             case OptionKind::Choice: {
                 auto *combo = dialog->findChild<QComboBox *>(key.name);
                 QVERIFY2(combo, qPrintable(key.name));
-                QCOMPARE(combo->count(), key.choices.size());
+                QCOMPARE(combo->count(), key.offered > 0 ? key.offered : key.choices.size());
                 for (int i = 0; i < combo->count(); ++i) {
                     QCOMPARE(combo->itemText(i), key.choiceLabels.at(i));
                     QCOMPARE(combo->itemData(i).toString(), key.choices.at(i));
@@ -450,15 +452,48 @@ private slots:
                 break;
             }
             }
+            // Named by a label, or by the frame of its group that bears
+            // its name; in its window's page, in the frame of its group.
+            QWidget *control = dialog->findChild<QWidget *>(key.name);
+            auto *frame = qobject_cast<QGroupBox *>(control->parentWidget());
             if (key.kind != OptionKind::YesNo) {
-                bool labelled = false;
+                bool labelled = frame && frame->title() == key.label;
                 for (QLabel *label : dialog->findChildren<QLabel *>())
-                    labelled = labelled || (label->buddy() == dialog->findChild<QWidget *>(key.name)
-                                            && label->text() == key.label + u':');
+                    labelled = labelled || (label->buddy() == control && label->text() == key.label + u':');
                 QVERIFY2(labelled, qPrintable(key.name));
             }
+            QCOMPARE(frame ? frame->title() : QString(), key.group);
+            auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("Zakladki"));
+            const int page = key.window == OptionWindow::Settings ? 0 : 1;
+            QVERIFY2(pages->widget(page)->isAncestorOf(control), qPrintable(key.name));
         }
+        auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("Zakladki"));
+        QCOMPARE(pages->count(), 2);
+        QCOMPARE(pages->tabText(0), QStringLiteral("Ustawienia"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("Więcej ustawień"));
         dialog->reject();
+    }
+
+    // A reading typeface saved as the typeface (an older program, or the
+    // command line's kroj=andika) is shown as the exercise shows it, and
+    // kept so on OK.
+    void aReadingTypefaceSavedAsTheTypeface()
+    {
+        const qint64 ala = addChild(QStringLiteral("Ala"));
+        QVERIFY(store->setSettings(ala, {{QStringLiteral("kroj"), QStringLiteral("andika")}}));
+        window->showChildren();
+        ChildSettingsDialog *dialog = openSettings(ala);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("kroj"))->currentData().toString(),
+                 QStringLiteral("domyslna"));
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("kroj-do-czytania"))->currentText(),
+                 QStringLiteral("Andika"));
+        QPointer<ChildSettingsDialog> open = dialog;
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BOK")), Qt::LeftButton);
+        QTRY_VERIFY(!open);
+        const QHash<QString, QString> saved = store->settings(ala).value();
+        QCOMPARE(saved.value(QStringLiteral("kroj")), QStringLiteral("domyslna"));
+        QCOMPARE(saved.value(QStringLiteral("kroj-do-czytania")), QStringLiteral("andika"));
     }
 
     // The store refuses the settings (the child was removed meanwhile by

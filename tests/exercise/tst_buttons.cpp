@@ -317,29 +317,41 @@ private slots:
 
     // The settings window opens modally 8 right of and 20 below the
     // exercise window's top-left corner, wherever the exercise window
-    // stands; its OK closes it.
+    // stands, as far as the screen leaves room for it; its OK closes it.
     void settingsWindowBesideTheExercise_data()
     {
         QTest::addColumn<QPoint>("exerciseAt");
-        QTest::newRow("usual place") << QPoint(10, 10);
-        QTest::newRow("moved") << QPoint(237, 121);
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("usual place") << QPoint(10, 10) << true;
+        QTest::newRow("moved") << QPoint(137, 121) << true;
+        // Moved so far right that the window would reach past the screen
+        // (1024 across): as far right as its frame still fits.
+        QTest::newRow("moved far right") << QPoint(237, 121) << false;
     }
     void settingsWindowBesideTheExercise()
     {
         QFETCH(QPoint, exerciseAt);
+        QFETCH(bool, fits);
         Stage s({QStringLiteral("Ala ma kota.jpg")});
         QVERIFY(s.ok);
         QVERIFY(s.show());
         TFOperacje &w = *s.w;
         w.move(exerciseAt);
         QPoint seenAt;
+        QRect frame;
         bool modal = false;
         // OK is the settings window's only way out.
         const bool closedByOk = openFromMenu(w, control<QAction>(w, "Parametry"), s.par, control<QPushButton>(s.par, "BOK"), [&] {
             seenAt = s.par->pos();
+            frame = s.par->frameGeometry();
             modal = QApplication::activeModalWidget() == s.par;
         });
-        QCOMPARE(seenAt, exerciseAt + QPoint(8, 20));
+        if (fits) {
+            QCOMPARE(seenAt, exerciseAt + QPoint(8, 20));
+        } else {
+            QCOMPARE(seenAt.y(), exerciseAt.y() + 20);
+            QCOMPARE(frame.right(), 1024 - 1);
+        }
         QVERIFY(modal);
         QVERIFY(closedByOk);
     }

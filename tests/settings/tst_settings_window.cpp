@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -144,24 +147,20 @@ private slots:
         row("Label2", {368, 202, 191, 13}, "Wczytaj dźwięk i obrazki z dysku :");
         row("DEKatalog", {368, 219, 203, 21}, QString());
         row("DEKatalogButton", {571, 219, 23, 21}, "...");
-        row("RadioGroup2", {648, 27, 152, 240}, "Czcionka");
+        row("RadioGroup2", {648, 27, 152, 180}, "Czcionka");
         row("RBDefault", {6, 6, 136, 30}, "Domyślna", true);
         row("RBArial", {6, 36, 136, 30}, "Arial", true);
         row("RBArialBlack", {6, 66, 136, 30}, "Arial Black", true);
         row("RBCenturyGothic", {6, 96, 136, 30}, "Century Gothic", true);
         row("RBVerdana", {6, 126, 136, 30}, "Verdana", true);
-        row("RBAndika", {6, 156, 136, 30}, "Andika", true);
-        row("RBOpenDyslexic", {6, 186, 136, 30}, "OpenDyslexic", true);
-        row("RadioGroup1", {648, 350, 113, 105}, "Wielkość liter");
+        row("RadioGroup1", {648, 280, 113, 105}, "Wielkość liter");
         row("RBSmall", {6, 6, 97, 25}, "małe", true);
         row("RBMedium", {6, 31, 97, 25}, "średnie", true);
         row("RBBig", {6, 56, 97, 25}, "duże", true);
         row("BOK", {36, 437, 111, 52}, "OK");
         row("BDomyslne", {160, 437, 111, 28}, "Wartości domyśne");
-        row("GroupBoxCzytanie", {574, 506, 227, 112}, "Czytanie");
-        row("CBPodswietlaj", {10, 8, 205, 17}, "Podświetlaj czytane słowa", true);
-        row("CBWielkieLitery", {10, 34, 205, 17}, "Wielkie litery", true);
-        row("CBSylaby", {10, 60, 205, 17}, "Sylaby", true);
+        // The one control beyond the design, where it leaves room.
+        row("BWiecej", {160, 470, 111, 24}, "Więcej ustawień…");
     }
     void design()
     {
@@ -194,35 +193,39 @@ private slots:
         start();
         TFParametry *par = w->par;
         QCOMPARE(par->windowTitle(), QStringLiteral("Ustawienia"));
-        // The design's 817 × 506, and below it the section of help in the
-        // exercise, whose options are all off by default.
-        auto *help = control<QGroupBox>(par, "GroupBoxPomoc");
-        QCOMPARE(help->title(), QStringLiteral("Pomoc w ćwiczeniu"));
-        QCOMPARE(help->y(), 506);
-        QCOMPARE(par->size(), QSize(817, 506 + help->height() + 14));
-        for (const char *name : {"CBBezBledow", "CBPoprawBledne", "CBBezWielkiejLitery"})
-            QVERIFY(!control<QCheckBox>(par, name)->isChecked());
-        // Beside it, reading along, all off by default too.
-        auto *reading = control<QGroupBox>(par, "GroupBoxCzytanie");
-        QCOMPARE(reading->y(), help->y());
-        QCOMPARE(reading->height(), help->height());
-        QVERIFY(help->geometry().right() < reading->x());
-        QVERIFY(reading->geometry().right() < par->width());
-        for (const char *name : {"CBPodswietlaj", "CBWielkieLitery", "CBSylaby"})
-            QVERIFY(!control<QCheckBox>(par, name)->isChecked());
-        // No control runs into another of its group or out of it.
-        for (QGroupBox *group : par->findChildren<QGroupBox *>()) {
-            const QList<QWidget *> inside = group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-            for (QWidget *a : inside) {
-                QVERIFY2(group->rect().contains(a->geometry()), qPrintable(a->objectName()));
-                for (QWidget *b : inside) {
-                    if (a != b && !a->isHidden() && !b->isHidden())
-                        QVERIFY2(!a->geometry().intersects(b->geometry()),
-                                 qPrintable(a->objectName() + QStringLiteral(" / ") + b->objectName()));
-                }
+        QCOMPARE(par->size(), QSize(817, 506));
+        // The controls of the design and "Więcej ustawień…", nothing else;
+        // and nothing else inside the design's groups.
+        const auto names = [](const QWidget *parent) {
+            QStringList found;
+            for (const QWidget *c : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!c->isWindow())
+                    found << c->objectName();
             }
+            found.sort();
+            return found;
+        };
+        QCOMPARE(names(par), QStringList({"BDomyslne", "BMinus", "BOK", "BPlus", "BWiecej", "CBNoRepeat", "CBPomin",
+                                          "DEKatalog", "DEKatalogButton", "EPoziom", "GroupBox1", "GroupBox2",
+                                          "GroupBox3", "GroupBox4", "GroupBox5", "LCount", "LLitera", "Label1",
+                                          "Label2", "Label5", "Label6", "ListBox1", "RadioGroup1", "RadioGroup2"}));
+        QCOMPARE(names(control(par, "GroupBox1")), QStringList({"CBNoGlos", "CBNoObraz"}));
+        QCOMPARE(names(control(par, "GroupBox2")), QStringList({"CBPodpGlos", "CBPodpPismo"}));
+        QCOMPARE(names(control(par, "GroupBox3")), QStringList({"CBBeep", "CBGrid"}));
+        QCOMPARE(names(control(par, "GroupBox5")), QStringList({"RBNoAward", "RBOklaski", "RBOkrzyk"}));
+        QCOMPARE(names(control(par, "GroupBox4")), QStringList({"RBBlack", "RBBlue", "RBGreen", "RBMaroon", "RBRed"}));
+        QCOMPARE(names(control(par, "RadioGroup2")),
+                 QStringList({"RBArial", "RBArialBlack", "RBCenturyGothic", "RBDefault", "RBVerdana"}));
+        QCOMPARE(names(control(par, "RadioGroup1")), QStringList({"RBBig", "RBMedium", "RBSmall"}));
+        // Every control inside the window, and inside its group.
+        for (QWidget *c : par->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!c->isWindow())
+                QVERIFY2(par->rect().contains(c->geometry()), qPrintable(c->objectName()));
         }
-        QCOMPARE(control<QComboBox>(par, "CoPrzelacznik")->currentIndex(), 0);
+        for (QGroupBox *group : par->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly)) {
+            for (QWidget *c : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(group->rect().contains(c->geometry()), qPrintable(c->objectName()));
+        }
         QVERIFY(par->isModal());
         const Qt::WindowFlags flags = par->windowFlags();
         QVERIFY(flags & Qt::CustomizeWindowHint);
@@ -236,7 +239,7 @@ private slots:
         QCOMPARE(control<QPushButton>(par, "BMinus")->font().pixelSize(), 15);
         auto *litera = control<QLabel>(par, "LLitera");
         QCOMPARE(litera->text(), QStringLiteral("jabłko"));
-        QCOMPARE(litera->pos(), QPoint(648, 274));
+        QCOMPARE(litera->pos(), QPoint(648, 214));
         QCOMPARE(litera->font().family(), QStringLiteral("Arial"));
         QCOMPARE(litera->font().pixelSize(), 43);
         QVERIFY(litera->font().bold());
@@ -255,6 +258,41 @@ private slots:
             for (auto *rb : control<QGroupBox>(par, group)->findChildren<QRadioButton *>())
                 checked += rb->isChecked();
             QCOMPARE(checked, 1);
+        }
+    }
+
+    // A screen too small for the design gets the whole window shrunk
+    // evenly, every control's place, size and letters, as the exercise
+    // window is; a netbook's screen leaves it as designed.
+    void shrunkOnASmallScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("netbook") << QSize(1024, 600) << 1.0;
+        QTest::newRow("800 x 480") << QSize(800, 480) << 480.0 / 506;
+        QTest::newRow("narrow") << QSize(640, 800) << 640.0 / 817;
+    }
+    void shrunkOnASmallScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, factor);
+        const QSize usual = fake->screen;
+        const auto restore = qScopeGuard([&] { fake->screen = usual; });
+        fake->screen = screen;
+        start();
+        TFParametry *par = w->par;
+        const auto scaled = [factor](int v) { return int(v * factor); };
+        QCOMPARE(par->size(), QSize(scaled(817), scaled(506)));
+        QVERIFY(par->width() <= screen.width() && par->height() <= screen.height());
+        QCOMPARE(control(par, "BOK")->geometry(), QRect(scaled(36), scaled(437), scaled(111), scaled(52)));
+        QCOMPARE(control(par, "BWiecej")->geometry(), QRect(scaled(160), scaled(470), scaled(111), scaled(24)));
+        QCOMPARE(control(par, "RBVerdana")->pos(), QPoint(scaled(6 + 2), scaled(126 + 16)));
+        QCOMPARE(par->font().pixelSize(), scaled(11));
+        QCOMPARE(control(par, "EPoziom")->font().pixelSize(), scaled(16));
+        // Every control inside the window still.
+        for (QWidget *c : par->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!c->isWindow())
+                QVERIFY2(par->rect().contains(c->geometry()), qPrintable(c->objectName()));
         }
     }
 
@@ -652,18 +690,30 @@ private slots:
     }
 
     // A child's saved options tick the controls, and the child's typeface
-    // reaches the words at the first showing.
+    // reaches the words at the first showing: the reading typeface over the
+    // one of "Czcionka", and one saved as the typeface itself shown as the
+    // reading typeface.
     void aChildsReadingOptionsTickTheControls_data()
     {
         QTest::addColumn<Typeface>("typeface");
+        QTest::addColumn<ReadingTypeface>("reading");
+        QTest::addColumn<QString>("czcionka");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("family");
-        QTest::newRow("Andika") << Typeface::Andika << "RBAndika" << "Andika";
-        QTest::newRow("OpenDyslexic") << Typeface::OpenDyslexic << "RBOpenDyslexic" << "OpenDyslexic";
+        QTest::newRow("Andika over Verdana")
+            << Typeface::Verdana << ReadingTypeface::Andika << "RBVerdana" << "RBAndika" << "Andika";
+        QTest::newRow("OpenDyslexic") << Typeface::Default << ReadingTypeface::OpenDyslexic << "RBDefault"
+                                      << "RBOpenDyslexic" << "OpenDyslexic";
+        QTest::newRow("Andika saved as the typeface")
+            << Typeface::Andika << ReadingTypeface::None << "RBDefault" << "RBAndika" << "Andika";
+        QTest::newRow("none") << Typeface::ArialBlack << ReadingTypeface::None << "RBArialBlack" << "RBBezKroju"
+                              << QFontInfo(QFont(QStringLiteral("Arial Black"))).family();
     }
     void aChildsReadingOptionsTickTheControls()
     {
         QFETCH(Typeface, typeface);
+        QFETCH(ReadingTypeface, reading);
+        QFETCH(QString, czcionka);
         QFETCH(QString, button);
         QFETCH(QString, family);
         start();
@@ -672,20 +722,126 @@ private slots:
         child.capitals = true;
         child.syllables = true;
         child.typeface = typeface;
+        child.readingTypeface = reading;
         w->par->applyChildOptions(child, QString());
         for (const char *name : {"CBPodswietlaj", "CBWielkieLitery", "CBSylaby"})
             QVERIFY2(control<QCheckBox>(w->par, name)->isChecked(), name);
+        QVERIFY(control<QRadioButton>(w->par, czcionka.toLatin1().constData())->isChecked());
         QVERIFY(control<QRadioButton>(w->par, button.toLatin1().constData())->isChecked());
-        QCOMPARE(w->options.values(), child);
+        QCOMPARE(w->options.values(), withReadingTypefaceApart(child));
         w->par->applyFirstShowing();
         for (int i = 1; i <= 20; ++i) {
             QCOMPARE(QFontInfo(w->op->wordLabel(i)->font()).family(), family);
             QCOMPARE(w->op->wordLabel(i)->captionLook(), (CaptionLook{true, true}));
         }
-        // A guest's defaults untick them again.
+        QCOMPARE(QFontInfo(control<QLabel>(w->par, "LLitera")->font()).family(), family);
+        // A guest's defaults untick them again, and give back the default
+        // typeface.
         QTest::mouseClick(control<QPushButton>(w->par, "BDomyslne"), Qt::LeftButton);
         for (const char *name : {"CBPodswietlaj", "CBWielkieLitery", "CBSylaby"})
             QVERIFY2(!control<QCheckBox>(w->par, name)->isChecked(), name);
+        QVERIFY(control<QRadioButton>(w->par, "RBBezKroju")->isChecked());
+        QCOMPARE(w->op->wordLabel(1)->font().family(), QApplication::font().family());
+    }
+
+    // "Więcej ustawień…" opens the window of the options beyond this one,
+    // over it; an option of each of its groups acts at once, as the options
+    // of this window do; OK keeps them; "Wartości domyśne" sets them back.
+    void moreSettingsFromTheButton()
+    {
+        start();
+        w->op->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w->op.get()));
+        showSettings();
+        sentence(3);
+        TFParametry *par = w->par;
+        TFOperacje *op = w->op.get();
+        clickBox(control<QRadioButton>(par, "RBVerdana"));
+        auto *more = control<QDialog>(par, "WiecejUstawien");
+        QVERIFY(more->isHidden());
+        QTest::mouseClick(control<QPushButton>(par, "BWiecej"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(more));
+        QCOMPARE(more->windowTitle(), QStringLiteral("Więcej ustawień"));
+        QVERIFY(more->isWindow());
+        QCOMPARE(more->parentWidget(), par);
+        // It keeps the settings window (and the exercise) from input until
+        // it is closed.
+        QCOMPARE(more->windowModality(), Qt::WindowModal);
+        // Its groups, as a teacher looks for them; "Powtarzaj trudne" only
+        // for a child; the group for later options shows once it has one.
+        for (const auto &[group, title] : {std::pair{"GroupBoxEkran", "Ekran"},
+                                           {"GroupBoxPomoc", "Pomoc w ćwiczeniu"},
+                                           {"GroupBoxCzytanie", "Czytanie"},
+                                           {"GroupBoxKroj", "Krój do czytania"},
+                                           {"GroupBoxPrzelacznik", "Sterowanie przełącznikiem"}}) {
+            QCOMPARE(control<QGroupBox>(more, group)->title(), QString::fromUtf8(title));
+            QVERIFY2(control(more, group)->isVisible(), group);
+        }
+        QVERIFY(control(more, "GroupBoxInne")->isHidden());
+        QVERIFY(control(more, "CBPowtarzaj")->isHidden());
+        QCOMPARE(control<QCheckBox>(more, "CBWielkieLitery")->text(), QStringLiteral("Pisz WIELKIMI LITERAMI"));
+        for (const char *name : {"CBDuzyEkran", "CBBezBledow", "CBPoprawBledne", "CBBezWielkiejLitery",
+                                 "CBPodswietlaj", "CBWielkieLitery", "CBSylaby"})
+            QVERIFY2(!control<QCheckBox>(more, name)->isChecked(), name);
+        QVERIFY(control<QRadioButton>(more, "RBBezKroju")->isChecked());
+        QCOMPARE(control<QComboBox>(more, "CoPrzelacznik")->currentIndex(), 0);
+        QCOMPARE(control<QSpinBox>(more, "SETempo")->value(), 20);
+
+        // The screen: the exercise fills the screen at once.
+        clickBox(control<QCheckBox>(more, "CBDuzyEkran"));
+        QVERIFY(w->options.bigScreen());
+        QTRY_VERIFY(op->windowState() & Qt::WindowFullScreen);
+        // Help in the exercise.
+        clickBox(control<QCheckBox>(more, "CBBezBledow"));
+        QVERIFY(w->options.errorless());
+        // Reading: the words in capitals at once; a reading typeface takes
+        // the place of the one of "Czcionka" in the words and the sample,
+        // and "żaden" gives it back.
+        clickBox(control<QCheckBox>(more, "CBWielkieLitery"));
+        QVERIFY(op->wordLabel(1)->captionLook().capitals);
+        clickBox(control<QRadioButton>(more, "RBAndika"));
+        QCOMPARE(w->options.readingTypeface(), ReadingTypeface::Andika);
+        QCOMPARE(w->options.typeface(), Typeface::Verdana);
+        QVERIFY(control<QRadioButton>(par, "RBVerdana")->isChecked());
+        for (QWidget *shown : {static_cast<QWidget *>(op->wordLabel(2)), control(par, "LLitera")})
+            QCOMPARE(QFontInfo(shown->font()).family(), QStringLiteral("Andika"));
+        // A typeface of "Czcionka" chosen meanwhile waits under it.
+        clickBox(control<QRadioButton>(par, "RBArial"));
+        QCOMPARE(QFontInfo(op->wordLabel(2)->font()).family(), QStringLiteral("Andika"));
+        clickBox(control<QRadioButton>(more, "RBBezKroju"));
+        QCOMPARE(w->options.readingTypeface(), ReadingTypeface::None);
+        QCOMPARE(op->wordLabel(2)->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(control<QLabel>(par, "LLitera")->font().family(), QStringLiteral("Arial"));
+        // Switch access, with its pace.
+        control<QComboBox>(more, "CoPrzelacznik")->setCurrentIndex(1);
+        QCOMPARE(w->options.switchAccess(), SwitchAccess::OneSwitch);
+        control<QSpinBox>(more, "SETempo")->setValue(35);
+        QCOMPARE(w->options.switchTenths(), 35);
+
+        // "Zamknij" goes back to the settings window; its OK keeps them.
+        QTest::mouseClick(control<QPushButton>(more, "BZamknij"), Qt::LeftButton);
+        QVERIFY(more->isHidden());
+        QVERIFY(par->isVisible());
+        QTest::mouseClick(control<QPushButton>(par, "BOK"), Qt::LeftButton);
+        QVERIFY(par->isHidden());
+        QVERIFY(w->options.bigScreen());
+        QVERIFY(w->options.errorless());
+        QVERIFY(w->options.capitals());
+        QCOMPARE(w->options.switchAccess(), SwitchAccess::OneSwitch);
+
+        // "Wartości domyśne" sets the options of both windows back.
+        showSettings();
+        clickBox(control<QRadioButton>(more, "RBOpenDyslexic"));
+        QTest::mouseClick(control<QPushButton>(par, "BDomyslne"), Qt::LeftButton);
+        QVERIFY(w->options.values() == Options::defaults());
+        QTRY_VERIFY(!(op->windowState() & Qt::WindowFullScreen));
+        QVERIFY(!op->wordLabel(1)->captionLook().capitals);
+        QCOMPARE(op->wordLabel(2)->font().family(), QApplication::font().family());
+        for (const char *name : {"CBDuzyEkran", "CBBezBledow", "CBWielkieLitery"})
+            QVERIFY2(!control<QCheckBox>(more, name)->isChecked(), name);
+        QVERIFY(control<QRadioButton>(more, "RBBezKroju")->isChecked());
+        QCOMPARE(control<QComboBox>(more, "CoPrzelacznik")->currentIndex(), 0);
+        QCOMPARE(control<QSpinBox>(more, "SETempo")->value(), 20);
     }
 
     void rewardDefaults_data()
