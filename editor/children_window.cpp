@@ -44,7 +44,7 @@ void ChildrenWindow::showChildren()
     const qint64 keep = selectedChild();
     std::optional<QList<Child>> children = m_store.children();
     if (!children)
-        m_desk.tell(this, m_store.errorString());
+        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
     m_children = children.value_or(QList<Child>());
 
     const QSignalBlocker quiet(ui->ListaDzieci);
@@ -115,7 +115,7 @@ void ChildrenWindow::ListaDzieciSelectionChange()
 bool ChildrenWindow::done(bool changed, qint64 select)
 {
     if (!changed)
-        m_desk.tell(this, m_store.errorString());
+        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
     showChildren();
     if (changed && select != 0)
         selectChild(select);
@@ -195,7 +195,7 @@ void ChildrenWindow::BUstawieniaClick()
     const qint64 id = child->id;
     const std::optional<QHash<QString, QString>> saved = m_store.settings(id);
     if (!saved) {
-        m_desk.tell(this, m_store.errorString());
+        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
         return;
     }
     // A pair the table does not take is left out of what the dialog shows.
@@ -207,7 +207,7 @@ void ChildrenWindow::BUstawieniaClick()
         [this, id](QWidget *dialog, const QHash<QString, QString> &settings) {
             if (m_store.setSettings(id, settings))
                 return true;
-            m_desk.tell(dialog, m_store.errorString());
+            m_desk.tell(dialog, m_store.errorString(), MessageKind::Failure);
             return false;
         },
         this);

@@ -4,6 +4,7 @@
 // its name; adding photos, changing sentences, recording, removing, and
 // trying the library in the exercise.
 
+#include "message_kind.h"
 #include "picture_extras.h"
 
 #include <QDateTime>
@@ -59,7 +60,7 @@ public:
     virtual QStringList choosePhotos(QWidget *parent);
     virtual QString chooseFolder(QWidget *parent, const QString &start);
     virtual bool ask(QWidget *parent, const QString &question);
-    virtual void tell(QWidget *parent, const QString &message);
+    virtual void tell(QWidget *parent, const QString &message, MessageKind kind);
     virtual bool start(const QString &program, const QString &workingFolder);
     // Records the sentence; the recording to keep, its WAV empty when none.
     virtual KeptRecording record(QWidget *parent, const QString &sentence);

@@ -147,12 +147,12 @@ void ProgressWindow::exportFile(const QString &title, const QString &suffix, con
     QString error;
     const QByteArray data = bytes(&error);
     if (!error.isEmpty()) {
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
         return;
     }
     FileWriter writer;
     if (!writer.write(path, data, &error))
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
 }
 
 void ProgressWindow::BEksportujCsvClick()

@@ -87,7 +87,7 @@ class QuietDesk : public EditorDesk {
 public:
     QStringList messages;
     bool ask(QWidget *, const QString &) override { return true; }
-    void tell(QWidget *, const QString &message) override { messages.append(message); }
+    void tell(QWidget *, const QString &message, MessageKind) override { messages.append(message); }
 };
 
 // The program's standard output, or nothing when it fails.
