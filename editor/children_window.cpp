@@ -1,5 +1,6 @@
 #include "children_window.h"
 
+#include "child_name.h"
 #include "child_picture.h"
 #include "child_settings_dialog.h"
 #include "editor_window.h"
@@ -56,9 +57,10 @@ void ChildrenWindow::showChildren()
         // The same picture when chosen: the list's frame shows the choice.
         icon.addPixmap(picture, QIcon::Normal);
         icon.addPixmap(picture, QIcon::Selected);
-        auto *item = new QListWidgetItem(icon, child.name);
+        // A name kept before names were checked shows what it holds.
+        auto *item = new QListWidgetItem(icon, printableText(child.name));
         item->setData(Qt::UserRole, child.id);
-        item->setToolTip(child.name);
+        item->setToolTip(printableText(child.name));
         ui->ListaDzieci->addItem(item);
     }
     ui->ListaDzieci->setVisible(!m_children.isEmpty());
@@ -131,6 +133,12 @@ void ChildrenWindow::askName(const QString &question, const QString &initial,
         if (!answer)
             return;
         name = *answer;
+        // What no name may be is said before the store is asked.
+        QString reason;
+        if (!checkChildName(name, &reason)) {
+            m_desk.tell(this, reason, MessageKind::Failure);
+            continue;
+        }
         const qint64 id = apply(name);
         if (done(id != 0, id))
             return;
