@@ -47,6 +47,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTimer>
 
 #include <optional>
@@ -200,8 +201,18 @@ EditorDesk::~EditorDesk() = default;
 
 KeptRecording EditorDesk::record(QWidget *parent, const QString &sentence)
 {
+    // The input the parent chose last time, kept with the editor's settings.
+    QSettings settings;
     RecordDialog dialog(sentence, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.preferInput(settings.value(QLatin1String(MicrophoneSetting)).toString().toUtf8());
+    const bool kept = dialog.exec() == QDialog::Accepted;
+    if (dialog.inputChosen()) {
+        if (dialog.chosenInput().isEmpty())
+            settings.remove(QLatin1String(MicrophoneSetting));
+        else
+            settings.setValue(QLatin1String(MicrophoneSetting), QString::fromUtf8(dialog.chosenInput()));
+    }
+    if (!kept)
         return {};
     return {dialog.keptWav(), dialog.keptTimings()};
 }
