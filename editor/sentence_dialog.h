@@ -53,6 +53,9 @@ public:
     // label of its own.
     static QString previewHtml(const QString &sentence);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void EZdanieChange(const QString &text);
     void EDodatkoweChange();
@@ -64,8 +67,11 @@ private slots:
 private:
     // The words of the extra words' field.
     QStringList extraWords() const;
-    // The chips filled again with the sentence's words in its order.
+    // The chips filled again with the sentence's words in its order, each
+    // as wide as its word, in a row as tall as a chip.
     void fillChips();
+    // The photo scaled to fit its place whole (never enlarged).
+    void showPicture();
     // Moves the chosen chip by `step` places.
     void moveChip(int step);
     // The list of added orders shown again against the typed sentence, and
@@ -75,6 +81,7 @@ private:
     void updateAccept();
 
     std::unique_ptr<Ui::SentenceDialog> ui;
+    QImage m_picture;
     bool m_skipped = false;
     int m_longestFileName;
     bool m_sentenceGood = false;
