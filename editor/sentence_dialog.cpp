@@ -59,6 +59,7 @@ SentenceDialog::SentenceDialog(const QImage &picture, const QString &caption, co
     // The photo takes the room the dialog has for it, and is scaled to
     // show whole in it.
     ui->LObrazek->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    ui->verticalLayout->setStretchFactor(ui->LObrazek, 1);
     ui->LObrazek->installEventFilter(this);
     showPicture();
     ui->LPlik->setText(caption);

@@ -3,8 +3,9 @@
 // one, the dialog at its size and squeezed onto a netbook's screen), and
 // every word chip, chosen or not, wide and tall enough for its word.
 //
-// With ZD_SENTENCE_PICTURES naming a folder, the dialog is saved there at
-// each letter size to be looked at.
+// Run offscreen and on an X server under Openbox (run_under_wm.sh), where
+// the window manager sizes the dialog. With ZD_SENTENCE_PICTURES naming a
+// folder, the dialog is saved there at each letter size to be looked at.
 
 #include "sentence_dialog.h"
 
@@ -92,6 +93,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&shown));
         QTest::qWait(50);
         auto *preview = shown.findChild<QLabel *>(QStringLiteral("LObrazek"));
+        // The photo's place is its own: the file's name and everything
+        // else below it, none of them over it.
+        for (QWidget *below : {static_cast<QWidget *>(shown.findChild<QLabel *>(QStringLiteral("LPlik"))),
+                               static_cast<QWidget *>(shown.findChild<QLineEdit *>(QStringLiteral("EZdanie")))})
+            QVERIFY2(below->geometry().top() >= preview->geometry().bottom(),
+                     qPrintable(QStringLiteral("%1 at %2, the photo to %3")
+                                    .arg(below->objectName())
+                                    .arg(below->geometry().top())
+                                    .arg(preview->geometry().bottom())));
         const QImage seen = preview->grab().toImage();
         // The rows and columns the photo takes in the label.
         int top = -1, bottom = -1, left = -1, right = -1;
