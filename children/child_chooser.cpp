@@ -1,5 +1,6 @@
 #include "child_chooser.h"
 
+#include "child_name.h"
 #include "child_picture.h"
 
 #include <QGridLayout>
@@ -61,7 +62,9 @@ ChildChooser::ChildChooser(const QList<Child> &children, const QRect &available,
     const qreal ratio = devicePixelRatioF();
     int index = 0;
     for (const Child &child : children) {
-        QAbstractButton *button = makeButton(child.name, childPicturePixmap(child.picture, PictureSide, ratio),
+        // A name kept before names were checked shows what it holds.
+        QAbstractButton *button = makeButton(printableText(child.name),
+                                             childPicturePixmap(child.picture, PictureSide, ratio),
                                              QStringLiteral("BDziecko_%1").arg(child.id));
         connect(button, &QAbstractButton::clicked, this, [this, child] {
             m_chosen = child;

@@ -1,5 +1,6 @@
 #include "children_cli.h"
 
+#include "child_name.h"
 #include "child_store.h"
 #include "location.h"
 #include "option_keys.h"
@@ -59,8 +60,9 @@ std::optional<Child> childNamed(ChildStore &store, const QString &name)
 {
     std::optional<Child> child = store.findChild(name);
     if (!child) {
-        refuse(store.errorString().isEmpty() ? QStringLiteral("Nie ma dziecka o imieniu „%1”.").arg(name)
-                                             : store.errorString());
+        refuse(store.errorString().isEmpty()
+                   ? QStringLiteral("Nie ma dziecka o imieniu „%1”.").arg(printableText(name))
+                   : store.errorString());
     }
     return child;
 }
@@ -92,9 +94,13 @@ int listChildren(const QStringList &arguments)
     const std::optional<StoreWithChildren> open = openWithChildren();
     if (!open)
         return 1;
+    // One line a child, whatever a name or a folder holds: a tab or a line
+    // break in it is written as "\t" or "\n", an invisible character as
+    // "\u{XXXX}", so that a line is always one child.
     QString text;
     for (const Child &child : open->children)
-        text += child.name + u'\t' + child.picture + u'\t' + child.library + u'\n';
+        text += printableText(child.name) + u'\t' + printableText(child.picture) + u'\t'
+                + printableText(child.library) + u'\n';
     print(text);
     return 0;
 }
@@ -228,7 +234,8 @@ int printRecords(const QStringList &arguments)
                              QStringLiteral("Złe ułożenia"), QStringLiteral("Czas")}};
     // Oldest first, as in the CSV file.
     for (auto it = records->crbegin(); it != records->crend(); ++it) {
-        rows.append({it->when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->sentence,
+        rows.append({it->when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                     printableText(it->sentence),
                      outcomeForPeople(it->outcome), QString::number(it->wrongArrangements),
                      polish.toString(double(it->solveMs) / 1000.0, 'f', 1) + QStringLiteral(" s")});
     }

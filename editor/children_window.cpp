@@ -1,5 +1,6 @@
 #include "children_window.h"
 
+#include "child_name.h"
 #include "child_picture.h"
 #include "child_settings_dialog.h"
 #include "editor_window.h"
@@ -44,7 +45,7 @@ void ChildrenWindow::showChildren()
     const qint64 keep = selectedChild();
     std::optional<QList<Child>> children = m_store.children();
     if (!children)
-        m_desk.tell(this, m_store.errorString());
+        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
     m_children = children.value_or(QList<Child>());
 
     const QSignalBlocker quiet(ui->ListaDzieci);
@@ -56,9 +57,10 @@ void ChildrenWindow::showChildren()
         // The same picture when chosen: the list's frame shows the choice.
         icon.addPixmap(picture, QIcon::Normal);
         icon.addPixmap(picture, QIcon::Selected);
-        auto *item = new QListWidgetItem(icon, child.name);
+        // A name kept before names were checked shows what it holds.
+        auto *item = new QListWidgetItem(icon, printableText(child.name));
         item->setData(Qt::UserRole, child.id);
-        item->setToolTip(child.name);
+        item->setToolTip(printableText(child.name));
         ui->ListaDzieci->addItem(item);
     }
     ui->ListaDzieci->setVisible(!m_children.isEmpty());
@@ -115,7 +117,7 @@ void ChildrenWindow::ListaDzieciSelectionChange()
 bool ChildrenWindow::done(bool changed, qint64 select)
 {
     if (!changed)
-        m_desk.tell(this, m_store.errorString());
+        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
     showChildren();
     if (changed && select != 0)
         selectChild(select);
@@ -131,6 +133,12 @@ void ChildrenWindow::askName(const QString &question, const QString &initial,
         if (!answer)
             return;
         name = *answer;
+        // What no name may be is said before the store is asked.
+        QString reason;
+        if (!checkChildName(name, &reason)) {
+            m_desk.tell(this, reason, MessageKind::Failure);
+            continue;
+        }
         const qint64 id = apply(name);
         if (done(id != 0, id))
             return;
@@ -195,7 +203,7 @@ void ChildrenWindow::BUstawieniaClick()
     const qint64 id = child->id;
     const std::optional<QHash<QString, QString>> saved = m_store.settings(id);
     if (!saved) {
-        m_desk.tell(this, m_store.errorString());
+        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
         return;
     }
     // A pair the table does not take is left out of what the dialog shows.
@@ -207,7 +215,7 @@ void ChildrenWindow::BUstawieniaClick()
         [this, id](QWidget *dialog, const QHash<QString, QString> &settings) {
             if (m_store.setSettings(id, settings))
                 return true;
-            m_desk.tell(dialog, m_store.errorString());
+            m_desk.tell(dialog, m_store.errorString(), MessageKind::Failure);
             return false;
         },
         this);

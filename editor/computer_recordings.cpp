@@ -40,6 +40,13 @@ QString ComputerRecordingsSummary::text() const
     return text;
 }
 
+MessageKind ComputerRecordingsSummary::kind() const
+{
+    if (made == 0 && !failures.isEmpty())
+        return MessageKind::Failure;
+    return failures.isEmpty() && left == 0 && !partly ? MessageKind::Success : MessageKind::Partial;
+}
+
 ComputerRecordingsRun::ComputerRecordingsRun(ExerciseLibrary &library, QStringList pictures,
                                              std::function<void(const Take &)> listen, QWidget *dialogParent)
     : m_library(library),
@@ -118,6 +125,7 @@ void ComputerRecordingsRun::taken(const Take &take, const std::optional<WordTimi
         return;
     }
     ++m_summary.made;
+    m_summary.partly = m_summary.partly || change.partly;
     if (!change.message.isEmpty())
         m_summary.notes.append(change.message);
     ++m_index;

@@ -6,6 +6,7 @@
 // without a window.
 
 #include "computer_voice.h"
+#include "message_kind.h"
 #include "folder_entries.h"
 #include "library.h"
 
@@ -37,7 +38,12 @@ struct ComputerRecordingsSummary {
     int left = 0;             // not reached: given up
     QStringList failures;     // "„sentence”: reason"
     QStringList notes;        // what else happened (a picture renamed meanwhile, say)
+    bool partly = false;      // a recording saved without all it was to have (its word timings)
     QString text() const;
+    // Every picture recorded whole: a success; none, each failing: a
+    // failure; else (some failed or were given up, or one was recorded
+    // without its timings) a partial one.
+    MessageKind kind() const;
 };
 
 // Reads the pictures without a recording one at a time with a progress

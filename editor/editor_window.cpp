@@ -47,6 +47,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTimer>
 
 #include <optional>
@@ -181,9 +182,13 @@ bool EditorDesk::ask(QWidget *parent, const QString &question)
     return QMessageBox::question(parent, QStringLiteral("Zdaniomat"), question) == QMessageBox::Yes;
 }
 
-void EditorDesk::tell(QWidget *parent, const QString &message)
+void EditorDesk::tell(QWidget *parent, const QString &message, MessageKind kind)
 {
-    QMessageBox::warning(parent, QStringLiteral("Zdaniomat"), message);
+    const QMessageBox::Icon icon = kind == MessageKind::Success   ? QMessageBox::Information
+                                   : kind == MessageKind::Partial ? QMessageBox::Warning
+                                                                  : QMessageBox::Critical;
+    QMessageBox box(icon, QStringLiteral("Zdaniomat"), message, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 bool EditorDesk::start(const QString &program, const QString &workingFolder)
@@ -196,8 +201,18 @@ EditorDesk::~EditorDesk() = default;
 
 KeptRecording EditorDesk::record(QWidget *parent, const QString &sentence)
 {
+    // The input the parent chose last time, kept with the editor's settings.
+    QSettings settings;
     RecordDialog dialog(sentence, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.preferInput(settings.value(QLatin1String(MicrophoneSetting)).toString().toUtf8());
+    const bool kept = dialog.exec() == QDialog::Accepted;
+    if (dialog.inputChosen()) {
+        if (dialog.chosenInput().isEmpty())
+            settings.remove(QLatin1String(MicrophoneSetting));
+        else
+            settings.setValue(QLatin1String(MicrophoneSetting), QString::fromUtf8(dialog.chosenInput()));
+    }
+    if (!kept)
         return {};
     return {dialog.keptWav(), dialog.keptTimings()};
 }
@@ -298,7 +313,7 @@ void EditorWindow::openOwnLibrary()
 {
     QString error;
     if (!ExerciseLibrary::prepareFolder(m_places.ownLibrary, m_places.installedLibrary, &error)) {
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
         return;
     }
     openLibrary(m_places.ownLibrary);
@@ -546,7 +561,7 @@ void EditorWindow::addPhotos(const QStringList &paths)
         if (!read)
             return;  // given up while it was being read
         if (read->photo.jpeg.isEmpty()) {
-            m_desk->tell(this, read->photo.problem);
+            m_desk->tell(this, read->photo.problem, MessageKind::Failure);
             continue;
         }
         // A photo already named after its sentence keeps that sentence;
@@ -575,7 +590,7 @@ void EditorWindow::addPhotos(const QStringList &paths)
                 selectPicture(change.fileName);
                 statusBar()->showMessage(QStringLiteral("Dodano „%1”.").arg(change.fileName), 5000);
             } else {
-                m_desk->tell(this, change.message);
+                m_desk->tell(this, change.message, MessageKind::Failure);
             }
             break;
         }
@@ -623,9 +638,9 @@ void EditorWindow::BZmienClick()
         if (change.ok()) {
             selectPicture(change.fileName);
             if (!change.message.isEmpty())
-                m_desk->tell(this, change.message);
+                m_desk->tell(this, change.message, change.partly ? MessageKind::Partial : MessageKind::Success);
         } else {
-            m_desk->tell(this, change.message);
+            m_desk->tell(this, change.message, MessageKind::Failure);
         }
         return;
     }
@@ -646,7 +661,7 @@ void EditorWindow::BNagrajClick()
     if (picture->verdict == NameVerdict::FeedbackSound) {
         m_desk->tell(this, QStringLiteral("Zdjęcie „%1” nazywa się tak jak dźwięk biblioteki, więc nie może mieć "
                                           "nagrania. Najpierw zmień zdanie.")
-                               .arg(sentence));
+                               .arg(sentence), MessageKind::Failure);
         return;
     }
     // The picture as it is now: while its sentence is being recorded, a
@@ -660,9 +675,9 @@ void EditorWindow::BNagrajClick()
         selectPicture(change.fileName);
         statusBar()->showMessage(QStringLiteral("Zapisano nagranie zdania „%1”.").arg(stripExtension(change.fileName)), 5000);
         if (!change.message.isEmpty())
-            m_desk->tell(this, change.message);
+            m_desk->tell(this, change.message, change.partly ? MessageKind::Partial : MessageKind::Success);
     } else {
-        m_desk->tell(this, change.message);
+        m_desk->tell(this, change.message, MessageKind::Failure);
     }
 }
 
@@ -716,7 +731,8 @@ void EditorWindow::BCzasyClick()
     TimedRecording recording;
     QString why;
     if (!readTimedRecording(*m_library, fileName, &recording, &why)) {
-        m_desk->tell(this, QStringLiteral("Czasów wyrazów zdania „%1” nie można ustawić: %2.").arg(sentence, why));
+        m_desk->tell(this, QStringLiteral("Czasów wyrazów zdania „%1” nie można ustawić: %2.").arg(sentence, why),
+                     MessageKind::Failure);
         return;
     }
     WordTimingsDialog dialog(fileName, recording.take, recording.fitting, this);
@@ -727,7 +743,7 @@ void EditorWindow::BCzasyClick()
     if (change.ok())
         statusBar()->showMessage(QStringLiteral("Zapisano czasy wyrazów zdania „%1”.").arg(sentence), 5000);
     else
-        m_desk->tell(this, change.message);
+        m_desk->tell(this, change.message, MessageKind::Failure);
 }
 
 void EditorWindow::AZnajdzCzasyClick()
@@ -773,7 +789,10 @@ void EditorWindow::AZnajdzCzasyClick()
     if (!failures.isEmpty())
         report += QStringLiteral("\n\nNie udało się ich znaleźć w nagraniach zdań:\n") + failures.join(u'\n')
                   + QStringLiteral("\n\nTe czasy można ustawić ręcznie: zaznacz zdjęcie i wybierz „Czasy wyrazów…”.");
-    m_desk->tell(this, report);
+    // Nothing to find is no failure; a recording where they could not be
+    // found is, and all the more when none was found anywhere.
+    m_desk->tell(this, report,
+                 failures.isEmpty() ? MessageKind::Success : found > 0 ? MessageKind::Partial : MessageKind::Failure);
 }
 
 void EditorWindow::BUsunClick()
@@ -792,7 +811,7 @@ void EditorWindow::BUsunClick()
         return;
     const LibraryChange change = m_library->remove(fileName);
     if (!change.ok())
-        m_desk->tell(this, change.message);
+        m_desk->tell(this, change.message, MessageKind::Failure);
 }
 
 QString EditorWindow::workingFolderFor(const QString &library, QString *error) const
@@ -806,22 +825,23 @@ QString EditorWindow::workingFolderFor(const QString &library, QString *error) c
 void EditorWindow::BCwiczClick()
 {
     if (m_library->pictures().isEmpty()) {
-        m_desk->tell(this, QStringLiteral("W bibliotece nie ma jeszcze zdjęć. Dodaj najpierw choć jedno."));
+        m_desk->tell(this, QStringLiteral("W bibliotece nie ma jeszcze zdjęć. Dodaj najpierw choć jedno."),
+                     MessageKind::Failure);
         return;
     }
     if (m_library->refusedByExercise()) {
         m_desk->tell(this, QStringLiteral("Ćwiczenie nie otworzy tej biblioteki, dopóki nazwy zaznaczone na "
-                                          "czerwono nie zostaną poprawione."));
+                                          "czerwono nie zostaną poprawione."), MessageKind::Failure);
         return;
     }
     QString error;
     const QString folder = workingFolderFor(m_library->folder(), &error);
     if (folder.isEmpty()) {
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
         return;
     }
     if (!m_desk->start(m_places.exerciseProgram, folder))
-        m_desk->tell(this, QStringLiteral("Nie udało się uruchomić ćwiczenia."));
+        m_desk->tell(this, QStringLiteral("Nie udało się uruchomić ćwiczenia."), MessageKind::Failure);
 }
 
 void EditorWindow::BDzwiekiClick()
@@ -830,7 +850,7 @@ void EditorWindow::BDzwiekiClick()
     if (change.ok())
         statusBar()->showMessage(QStringLiteral("Skopiowano dźwięki oklasków i złego ułożenia."), 5000);
     else
-        m_desk->tell(this, change.message);
+        m_desk->tell(this, change.message, MessageKind::Failure);
 }
 
 void EditorWindow::BPoprawClick()
@@ -839,7 +859,7 @@ void EditorWindow::BPoprawClick()
     if (change.ok())
         statusBar()->showMessage(change.message, 5000);
     else
-        m_desk->tell(this, change.message);
+        m_desk->tell(this, change.message, MessageKind::Failure);
 }
 
 void EditorWindow::AOtworzClick()
@@ -860,7 +880,8 @@ ChildrenWindow *EditorWindow::openChildrenWindow()
         QString error;
         m_childStore = openChildStore(QString::fromUtf8(SystemDatabaseConfig), &error);
         if (!m_childStore) {
-            m_desk->tell(this, QStringLiteral("Nie udało się otworzyć danych dzieci.\n\n%1").arg(error));
+            m_desk->tell(this, QStringLiteral("Nie udało się otworzyć danych dzieci.\n\n%1").arg(error),
+                         MessageKind::Failure);
             return nullptr;
         }
     }
@@ -890,7 +911,7 @@ void EditorWindow::ADzieciClick()
 void EditorWindow::ADrukujKartyClick()
 {
     if (m_library->pictures().isEmpty()) {
-        m_desk->tell(this, QStringLiteral("W tej bibliotece nie ma zdjęć do wydruku."));
+        m_desk->tell(this, QStringLiteral("W tej bibliotece nie ma zdjęć do wydruku."), MessageKind::Failure);
         return;
     }
     WorksheetDialog dialog(m_library->pictures(), this);
@@ -919,7 +940,7 @@ void EditorWindow::ADrukujKartyClick()
             statusBar()->showMessage(QStringLiteral("Wysłano %1 do drukarki.").arg(what), 5000);
         } else {
             printer.abort();
-            m_desk->tell(this, error + QStringLiteral(" Nic nie wydrukowano."));
+            m_desk->tell(this, error + QStringLiteral(" Nic nie wydrukowano."), MessageKind::Failure);
         }
         return;
     }
@@ -936,7 +957,7 @@ void EditorWindow::ADrukujKartyClick()
     if (saved)
         statusBar()->showMessage(QStringLiteral("Zapisano %1 w pliku %2.").arg(what, shownFolder(path)), 5000);
     else
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
 }
 
 void EditorWindow::AGlosWszystkimClick()
@@ -945,16 +966,16 @@ void EditorWindow::AGlosWszystkimClick()
         return;
     const QStringList pictures = picturesWithoutRecording(*m_library);
     if (pictures.isEmpty()) {
-        m_desk->tell(this, QStringLiteral("Każde zdjęcie w tej bibliotece ma już nagranie."));
+        m_desk->tell(this, QStringLiteral("Każde zdjęcie w tej bibliotece ma już nagranie."), MessageKind::Success);
         return;
     }
     if (const LibraryChange folder = m_library->writableFolder(); !folder.ok()) {
-        m_desk->tell(this, folder.message);
+        m_desk->tell(this, folder.message, MessageKind::Failure);
         return;
     }
     QString unavailable;
     if (!ComputerVoice::available(&unavailable)) {
-        m_desk->tell(this, unavailable);
+        m_desk->tell(this, unavailable, MessageKind::Failure);
         return;
     }
     m_computerRecordings = std::make_unique<ComputerRecordingsRun>(
@@ -968,7 +989,7 @@ void EditorWindow::AGlosWszystkimClick()
                     [this, summary] {
                         m_computerRecordings.reset();
                         ui->AGlosWszystkim->setEnabled(true);
-                        m_desk->tell(this, summary.text());
+                        m_desk->tell(this, summary.text(), summary.kind());
                     },
                     Qt::QueuedConnection);
             });
@@ -1005,13 +1026,13 @@ void EditorWindow::AEksportujClick()
         }
         const LibraryChange fixed = makeNamesFatSafe(*m_library);
         if (!fixed.ok()) {
-            m_desk->tell(this, fixed.message + QStringLiteral(" Pakietu nie zapisano."));
+            m_desk->tell(this, fixed.message + QStringLiteral(" Pakietu nie zapisano."), MessageKind::Failure);
             return;
         }
     }
     QString error;
     if (!writePack(folder, path, QFileInfo(path).completeBaseName(), QString(), &error)) {
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
         return;
     }
     statusBar()->showMessage(QStringLiteral("Zapisano pakiet „%1”.").arg(shownFolder(path)), 5000);
@@ -1035,7 +1056,7 @@ void EditorWindow::importPack(const QString &path)
                               .arg(packName, shownFolder(current)))) {
         const std::unique_ptr<UnpackedPack> pack = unpackPack(path, current, &error);
         if (!pack) {
-            m_desk->tell(this, error);
+            m_desk->tell(this, error, MessageKind::Failure);
             return;
         }
         QSet<QString> replace;
@@ -1049,7 +1070,7 @@ void EditorWindow::importPack(const QString &path)
         const bool merged = pack->mergeInto(current, replace, moveFileToTrash, &added, &error);
         m_library->refresh();
         if (!merged) {
-            m_desk->tell(this, error);
+            m_desk->tell(this, error, MessageKind::Failure);
             return;
         }
         statusBar()->showMessage(QStringLiteral("Dodano z pakietu „%1”: %2.").arg(packName, countOf(int(added.size()), "plik", "pliki", "plików")), 5000);
@@ -1058,13 +1079,14 @@ void EditorWindow::importPack(const QString &path)
     // A new library beside the user's own.
     const QString parent = QFileInfo(m_places.ownLibrary).absolutePath();
     if (!QDir().mkpath(parent)) {
-        m_desk->tell(this, QStringLiteral("Nie można utworzyć katalogu „%1”. Nic nie zapisano.").arg(shownFolder(parent)));
+        m_desk->tell(this, QStringLiteral("Nie można utworzyć katalogu „%1”. Nic nie zapisano.").arg(shownFolder(parent)),
+                     MessageKind::Failure);
         return;
     }
     const std::unique_ptr<UnpackedPack> pack = unpackPack(path, parent, &error);
     const QString library = pack ? pack->placeAsNewLibrary(parent, &error) : QString();
     if (library.isEmpty()) {
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
         return;
     }
     openLibrary(library);

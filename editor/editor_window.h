@@ -4,6 +4,7 @@
 // its name; adding photos, changing sentences, recording, removing, and
 // trying the library in the exercise.
 
+#include "message_kind.h"
 #include "picture_extras.h"
 
 #include <QDateTime>
@@ -49,6 +50,11 @@ struct KeptRecording {
     std::optional<WordTimings> timings;
 };
 
+// The key of the editor's settings (QSettings) under which the record
+// dialog's input is remembered: its QAudioDevice::id(); none, the system's
+// default input.
+inline constexpr char MicrophoneSetting[] = "mikrofon";
+
 // What the window asks of the desktop: dialogs that wait for the user,
 // starting another program, and the sound a take is heard with. Tests
 // answer them with a recording fake.
@@ -59,9 +65,11 @@ public:
     virtual QStringList choosePhotos(QWidget *parent);
     virtual QString chooseFolder(QWidget *parent, const QString &start);
     virtual bool ask(QWidget *parent, const QString &question);
-    virtual void tell(QWidget *parent, const QString &message);
+    virtual void tell(QWidget *parent, const QString &message, MessageKind kind);
     virtual bool start(const QString &program, const QString &workingFolder);
     // Records the sentence; the recording to keep, its WAV empty when none.
+    // The record dialog's input is the one chosen last time
+    // (MicrophoneSetting), and the one chosen now is kept for next time.
     virtual KeptRecording record(QWidget *parent, const QString &sentence);
     // Plays a take once, as the record dialog plays it; never waits.
     virtual void listen(const Take &take);

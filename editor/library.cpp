@@ -716,7 +716,9 @@ LibraryChange ExerciseLibrary::rename(const QString &fileName, const QString &ty
         }
     }
     refresh();
-    return done(name, note);
+    LibraryChange change = done(name, note);
+    change.partly = !note.isEmpty();  // the data that no longer fits was left out
+    return change;
 }
 
 LibraryChange ExerciseLibrary::setExtras(const QString &fileName, const PictureExtras &newExtras)
@@ -820,6 +822,7 @@ LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByt
     QString unreadable;
     const std::optional<PictureExtras> old = extras(name, &unreadable);
     bool extrasChange = false;
+    bool timingsLeftOut = false;
     std::optional<QByteArray> extrasContents;
     if (old) {
         PictureExtras updated = *old;
@@ -827,6 +830,7 @@ LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByt
         extrasChange = !(updated == *old && (known->extrasFile.isEmpty() || known->extrasFile == jsonName));
         extrasContents = extrasBytes(updated);
     } else if (timings) {
+        timingsLeftOut = true;
         note = (note.isEmpty() ? QString() : note + QLatin1Char(' '))
                + QStringLiteral("Czasów wyrazów nie zapisano: pliku danych obrazka „%1” nie da się odczytać (%2)")
                      .arg(known->extrasFile, unreadable);
@@ -862,7 +866,9 @@ LibraryChange ExerciseLibrary::saveRecording(const QString &fileName, const QByt
     if (extrasChange && !placeExtras(*m_writer, undo, m_folder, known->extrasFile, jsonName, data, &error))
         return fail(error);
     refresh();
-    return done(name, note);
+    LibraryChange change = done(name, note);
+    change.partly = timingsLeftOut;
+    return change;
 }
 
 LibraryChange ExerciseLibrary::tidyNames()

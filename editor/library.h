@@ -69,6 +69,7 @@ struct LibraryChange {
     Outcome outcome = Done;
     QString message;  // Polish: why it failed, or what else happened
     QString fileName;  // the picture's name after the change
+    bool partly = false;  // done, but without something it was to keep or write (the message says what)
     bool ok() const { return outcome == Done; }
 };
 

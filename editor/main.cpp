@@ -8,11 +8,13 @@
 #include "pack_cli.h"
 #include "picture_cli.h"
 #include "places.h"
+#include "qt_platform.h"
 #include "syllables_cli.h"
 #include "voice_cli.h"
 #include "worksheet_cli.h"
 #include "screen_fit.h"
 #include "translations.h"
+#include "usage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -52,6 +55,20 @@ int runPrintCommand(int argc, char *argv[])
     return zd::runWorksheetCommand(QCoreApplication::arguments().mid(1));
 }
 
+bool isCommand(const QString &argument)
+{
+    return zd::isChildrenCommand(argument) || zd::isPictureCommand(argument) || zd::isVoiceCommand(argument)
+           || zd::isSyllablesCommand(argument) || zd::isPackCommand(argument) || zd::isWorksheetCommand(argument);
+}
+
+// Prints the usage or the version on the standard output; the exit status.
+int printText(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -59,6 +76,14 @@ int main(int argc, char *argv[])
     zd::ignoreRelativeXdgPaths();
     if (argc > 1) {
         const QString command = QString::fromLocal8Bit(argv[1]);
+        // "--help" and "--version", alone or after a command: no window.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        if (zd::asksForUsage(arguments, isCommand(command)))
+            return printText(zd::editorUsage());
+        if (zd::asksForVersion(arguments, isCommand(command)))
+            return printText(zd::editorVersion());
         // The children's commands ("zdaniomat-edytor dzieci", ...).
         if (zd::isChildrenCommand(command))
             return runCommand(argc, argv, zd::runChildrenCommand);
@@ -84,6 +109,10 @@ int main(int argc, char *argv[])
     zd::installQtTranslations(app);
     QGuiApplication::setDesktopFileName(QStringLiteral("pl.zdaniomat.Edytor"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("pl.zdaniomat.Edytor")));
+    // The real dialogs, screen, clock and sound, for what the windows share
+    // with the exercise ("Czasy wyrazów" plays a recording on its voice).
+    zd::QtPlatform qtPlatform;
+    zd::installPlatform(&qtPlatform);
     // Every window and dialog kept to the screen, a netbook's too.
     zd::keepWindowsOnScreen(app);
 
@@ -123,5 +152,7 @@ int main(int argc, char *argv[])
                 window.addPhotos(photos);
         });
     }
-    return app.exec();
+    const int code = app.exec();
+    zd::installPlatform(nullptr);
+    return code;
 }

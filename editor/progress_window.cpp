@@ -4,6 +4,7 @@
 #include "editor_window.h"
 #include "file_writer.h"
 #include "progress_report.h"
+#include "records_csv.h"
 #include "ui_progress_window.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ ProgressWindow::ProgressWindow(ChildStore &store, qint64 childId, EditorDesk *de
 {
     ui->setupUi(this);
     connect(ui->BEksportujCsv, &QPushButton::clicked, this, &ProgressWindow::BEksportujCsvClick);
+    connect(ui->BEksportujArkusz, &QPushButton::clicked, this, &ProgressWindow::BEksportujArkuszClick);
     connect(ui->BEksportujPdf, &QPushButton::clicked, this, &ProgressWindow::BEksportujPdfClick);
     connect(ui->BZamknij, &QPushButton::clicked, this, &QWidget::close);
     reload();
@@ -101,6 +103,7 @@ void ProgressWindow::showSummary()
                                 : exercisesText(0));
     ui->LPierwszyRaz->setText(firstTryText(summary));
     ui->BEksportujCsv->setEnabled(any);
+    ui->BEksportujArkusz->setEnabled(any);
     ui->BEksportujPdf->setEnabled(any);
     if (!any) {
         ui->LBrak->setText(QStringLiteral("Nie zapisano jeszcze żadnego ćwiczenia. Postępy pokażą się tutaj po "
@@ -128,6 +131,7 @@ void ProgressWindow::showFailure(const QString &reason)
     for (QLabel *figure : {ui->LOkres, ui->LDni, ui->LCwiczenia, ui->LPierwszyRaz})
         figure->setText(QStringLiteral("—"));
     ui->BEksportujCsv->setEnabled(false);
+    ui->BEksportujArkusz->setEnabled(false);
     ui->BEksportujPdf->setEnabled(false);
     ui->LBrak->setText(QStringLiteral("Nie można odczytać postępów. %1").arg(reason));
     ui->Strony->setCurrentWidget(ui->StronaBrak);
@@ -147,12 +151,12 @@ void ProgressWindow::exportFile(const QString &title, const QString &suffix, con
     QString error;
     const QByteArray data = bytes(&error);
     if (!error.isEmpty()) {
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
         return;
     }
     FileWriter writer;
     if (!writer.write(path, data, &error))
-        m_desk->tell(this, error);
+        m_desk->tell(this, error, MessageKind::Failure);
 }
 
 void ProgressWindow::BEksportujCsvClick()
@@ -165,6 +169,22 @@ void ProgressWindow::BEksportujCsvClick()
                        return QByteArray();
                    }
                    return *csv;
+               });
+}
+
+// The same records for a spreadsheet: a byte order mark, ";" between the
+// fields (what a Polish spreadsheet expects of a CSV file it opens).
+void ProgressWindow::BEksportujArkuszClick()
+{
+    exportFile(QStringLiteral("Eksportuj ćwiczenia do pliku CSV dla arkusza"), QStringLiteral("csv"),
+               QStringLiteral("Pliki CSV (*.csv);;Wszystkie pliki (*)"), [this](QString *error) {
+                   std::optional<QList<ExerciseRecord>> records = m_store.records(m_childId, 0);
+                   if (!records) {
+                       *error = QStringLiteral("Nie można odczytać ćwiczeń. %1").arg(m_store.errorString());
+                       return QByteArray();
+                   }
+                   std::reverse(records->begin(), records->end());  // oldest first
+                   return recordsToCsv(*records, m_zone, CsvFlavour::Spreadsheet);
                });
 }
 

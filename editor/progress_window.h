@@ -2,7 +2,8 @@
 // "Postępy": one child's progress for parents and teachers: the days
 // practised with a chart of the recent weeks, the share solved at the
 // first try, the sentences hard for the child and the latest sessions,
-// and exporting the records as CSV or a one-page PDF report.
+// and exporting the records as CSV (for programs, or for a spreadsheet)
+// or a one-page PDF report.
 
 #include "progress_summary.h"
 
@@ -40,6 +41,7 @@ public:
 
 private slots:
     void BEksportujCsvClick();
+    void BEksportujArkuszClick();
     void BEksportujPdfClick();
 
 private:

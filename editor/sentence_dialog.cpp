@@ -7,12 +7,27 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace zd {
 
+namespace {
+
+// A chip's padding and border, as the style sheet below draws them; the
+// border is as wide chosen or not, so that choosing a chip never leaves
+// its word less room.
+constexpr int ChipPaddingX = 8;
+constexpr int ChipPaddingY = 2;
+constexpr int ChipBorder = 2;
+
+}  // namespace
+
 SentenceDialog::SentenceDialog(const QImage &picture, const QString &caption, const QString &sentence,
                                const QString &acceptText, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::SentenceDialog>()), m_longestFileName(UsualLongestFileName)
+    : QDialog(parent),
+      ui(std::make_unique<Ui::SentenceDialog>()),
+      m_longestFileName(UsualLongestFileName)
 {
     ui->setupUi(this);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(acceptText);
@@ -28,13 +43,19 @@ SentenceDialog::SentenceDialog(const QImage &picture, const QString &caption, co
     connect(ui->ListaSzykow, &QListWidget::itemSelectionChanged, this,
             [this] { ui->BUsunSzyk->setEnabled(!ui->ListaSzykow->selectedItems().isEmpty()); });
     // The words as chips, like the labels the child moves.
-    ui->ListaSzyk->setStyleSheet(QStringLiteral(
-        "QListWidget { background: palette(base); }"
-        "QListWidget::item { background-color: #fff4c2; color: black; border: 1px solid #c9b458;"
-        " border-radius: 5px; padding: 2px 8px; }"
-        "QListWidget::item:selected { background-color: #ffd54f; border: 2px solid #8d6e00; }"));
+    ui->ListaSzyk->setStyleSheet(
+        QStringLiteral("QListWidget { background: palette(base); }"
+                       "QListWidget::item { background-color: #fff4c2; color: black; border: %1px solid #c9b458;"
+                       " border-radius: 5px; padding: %2px %3px; }"
+                       "QListWidget::item:selected { background-color: #ffd54f; border: %1px solid #8d6e00; }")
+            .arg(ChipBorder)
+            .arg(ChipPaddingY)
+            .arg(ChipPaddingX));
+    ui->ListaSzyk->setTextElideMode(Qt::ElideNone);
     ui->BUsunSzyk->setEnabled(false);
 
+    // The photo shown whole (FittedPicture): at its own size where there is
+    // room, smaller where the screen leaves less.
     if (!picture.isNull())
         ui->LObrazek->setPixmap(QPixmap::fromImage(picture));
     ui->LPlik->setText(caption);
@@ -89,8 +110,21 @@ std::optional<PictureExtras> SentenceDialog::extras() const
 void SentenceDialog::fillChips()
 {
     ui->ListaSzyk->clear();
-    if (m_sentenceGood)
-        ui->ListaSzyk->addItems(sentenceWords(pictureFileName(sentence())));
+    const QFontMetrics metrics(ui->ListaSzyk->font());
+    const int chipHeight = metrics.height() + 2 * (ChipPaddingY + ChipBorder) + 2;
+    if (m_sentenceGood) {
+        for (const QString &word : sentenceWords(pictureFileName(sentence()))) {
+            auto *chip = new QListWidgetItem(word, ui->ListaSzyk);
+            chip->setSizeHint(QSize(metrics.horizontalAdvance(word) + 2 * (ChipPaddingX + ChipBorder) + 2, chipHeight));
+        }
+    }
+    // One row of chips, with room below it for the scroll bar a long
+    // sentence needs.
+    const int frame = 2 * ui->ListaSzyk->frameWidth();
+    const int row = chipHeight + 2 * ui->ListaSzyk->spacing() + frame
+                    + ui->ListaSzyk->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->ListaSzyk);
+    ui->ListaSzyk->setMinimumHeight(row);
+    ui->ListaSzyk->setMaximumHeight(row);
 }
 
 void SentenceDialog::moveChip(int step)

@@ -64,7 +64,8 @@ private slots:
 private:
     // The words of the extra words' field.
     QStringList extraWords() const;
-    // The chips filled again with the sentence's words in its order.
+    // The chips filled again with the sentence's words in its order, each
+    // as wide as its word, in a row as tall as a chip.
     void fillChips();
     // Moves the chosen chip by `step` places.
     void moveChip(int step);

@@ -1,5 +1,6 @@
 #include "child_store.h"
 
+#include "child_name.h"
 #include "connection.h"
 #include "records_csv.h"
 #include "schema.h"
@@ -99,12 +100,11 @@ bool ChildStore::connected()
 
 std::optional<QString> ChildStore::checkedName(const QString &name)
 {
-    const QString normalised = name.trimmed().normalized(QString::NormalizationForm_C);
-    if (normalised.isEmpty()) {
-        fail(QStringLiteral("Imię dziecka nie może być puste."));
-        return std::nullopt;
-    }
-    return normalised;
+    QString reason;
+    const std::optional<QString> checked = checkChildName(name, &reason);
+    if (!checked)
+        fail(reason);
+    return checked;
 }
 
 std::optional<Child> ChildStore::addChild(const QString &name, const QString &picture, const QString &library)
@@ -124,8 +124,8 @@ std::optional<Child> ChildStore::addChild(const QString &name, const QString &pi
         fail(QStringLiteral("Błąd bazy danych dzieci: %1").arg(transaction.errorText()));
         return std::nullopt;
     }
-    if (findChild(*checked)) {
-        fail(QStringLiteral("Dziecko o imieniu „%1” już jest.").arg(*checked));
+    if (const std::optional<Child> other = findChild(*checked)) {
+        fail(QStringLiteral("Dziecko o imieniu „%1” już jest.").arg(printableText(other->name)));
         return std::nullopt;
     }
     if (!m_error.isEmpty())
@@ -177,7 +177,7 @@ bool ChildStore::renameChild(qint64 childId, const QString &newName)
     if (!m_error.isEmpty())
         return false;
     if (other && other->id != childId)
-        return fail(QStringLiteral("Dziecko o imieniu „%1” już jest.").arg(*checked));
+        return fail(QStringLiteral("Dziecko o imieniu „%1” już jest.").arg(printableText(other->name)));
     if (!updateChild(childId, "name", *checked))
         return false;
     if (!transaction.commit())
@@ -282,9 +282,18 @@ std::optional<Child> ChildStore::findChild(const QString &name)
         failQuery(query);
         return std::nullopt;
     }
-    if (!query.next())
+    if (query.next())
+        return readChild(query);
+    // The child whose name differs only in letter case or form ("ola").
+    if (!query.exec(QStringLiteral("SELECT %1 FROM children").arg(QLatin1String(ChildColumns)))) {
+        failQuery(query);
         return std::nullopt;
-    return readChild(query);
+    }
+    while (query.next()) {
+        if (sameChildName(query.value(1).toString(), name))
+            return readChild(query);
+    }
+    return std::nullopt;
 }
 
 bool ChildStore::setSetting(qint64 childId, const QString &key, const QString &value)

@@ -51,8 +51,8 @@ public:
     bool offline() const { return m_offline; }
     QString errorString() const { return m_error; }
 
-    // The name is taken without spaces at its ends and in composed Unicode
-    // form (NFC), and must not be empty or another child's.
+    // The name is taken as checkChildName() (child_name.h) keeps it, and
+    // must not be another child's as sameChildName() compares them.
     std::optional<Child> addChild(const QString &name, const QString &picture, const QString &library = {});
     bool renameChild(qint64 childId, const QString &newName);
     bool setChildPicture(qint64 childId, const QString &picture);
@@ -63,7 +63,9 @@ public:
     // that cannot be reached: the children as last read from it, when any
     // (offline()).
     std::optional<QList<Child>> children();
-    // Empty with an empty errorString() when there is no such child.
+    // Empty with an empty errorString() when there is no such child. The
+    // child of that very name, else one whose name differs in letter case
+    // or form only (sameChildName()).
     std::optional<Child> findChild(const QString &name);
 
     bool setSetting(qint64 childId, const QString &key, const QString &value);

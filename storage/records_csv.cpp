@@ -6,9 +6,20 @@ namespace zd {
 
 namespace {
 
-QString field(QString text)
+// What a spreadsheet takes for the start of a formula.
+bool startsAFormula(const QString &text)
 {
-    if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+}
+
+QString field(QString text, QChar separator)
+{
+    if (startsAFormula(text))
+        text.prepend(u'\'');
+    if (text.contains(separator) || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
         return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
     return text;
 }
@@ -30,12 +41,12 @@ QString yesNo(bool value)
     return value ? QStringLiteral("tak") : QStringLiteral("nie");
 }
 
-QByteArray row(const QStringList &fields)
+QByteArray row(const QStringList &fields, QChar separator)
 {
     QStringList quoted;
     for (const QString &text : fields)
-        quoted << field(text);
-    return quoted.join(u',').toUtf8() + "\r\n";
+        quoted << field(text, separator);
+    return quoted.join(separator).toUtf8() + "\r\n";
 }
 
 } // namespace
@@ -53,18 +64,22 @@ QString outcomeForPeople(Outcome outcome)
     Q_UNREACHABLE();
 }
 
-QByteArray recordsToCsv(const QList<ExerciseRecord> &records, const QTimeZone &zone)
+QByteArray recordsToCsv(const QList<ExerciseRecord> &records, const QTimeZone &zone, CsvFlavour flavour)
 {
-    QByteArray csv = row({QStringLiteral("data"), QStringLiteral("zdanie"), QStringLiteral("wynik"),
-                          QStringLiteral("złe ułożenia"), QStringLiteral("podpowiedź pisana"),
-                          QStringLiteral("podpowiedź mówiona"), QStringLiteral("czas (ms)"),
-                          QStringLiteral("układanie")});
+    const bool spreadsheet = flavour == CsvFlavour::Spreadsheet;
+    const QChar separator = spreadsheet ? u';' : u',';
+    QByteArray csv = spreadsheet ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    csv += row({QStringLiteral("data"), QStringLiteral("zdanie"), QStringLiteral("wynik"),
+                QStringLiteral("złe ułożenia"), QStringLiteral("podpowiedź pisana"),
+                QStringLiteral("podpowiedź mówiona"), QStringLiteral("czas (ms)"), QStringLiteral("układanie")},
+               separator);
     for (const ExerciseRecord &record : records) {
         csv += row({record.when.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                     record.sentence, outcomeText(record.outcome),
                     QString::number(record.wrongArrangements), yesNo(record.writtenHint),
                     yesNo(record.spokenHint), QString::number(record.solveMs),
-                    placementForPeople(record.placement)});
+                    placementForPeople(record.placement)},
+                   separator);
     }
     return csv;
 }

@@ -21,11 +21,21 @@ namespace zd {
 //   układanie      the ways the words were placed, of "przeciąganie",
 //                  "stuknięcie", "klawisze", joined by ", "
 // A field with a comma, a quote or a line break is quoted, its quotes
-// doubled (RFC 4180).
+// doubled (RFC 4180). A field that a spreadsheet would take for a formula
+// (one beginning with "=", "+", "-", "@", a tab or a carriage return: a
+// sentence named "=HYPERLINK(…)", say) is written after an apostrophe, so
+// that it stays text.
+//
+// For a spreadsheet (CsvFlavour::Spreadsheet, "CSV dla arkusza"): the same
+// fields after a UTF-8 byte order mark, separated by ";" as a Polish
+// spreadsheet expects, and a field with ";" (rather than a comma) quoted.
+enum class CsvFlavour { Rfc4180, Spreadsheet };
+
 // The outcome in Polish words: "rozwiązane", "pominięte", "przerwane".
 QString outcomeForPeople(Outcome outcome);
 
 QByteArray recordsToCsv(const QList<ExerciseRecord> &records,
-                        const QTimeZone &zone = QTimeZone::systemTimeZone());
+                        const QTimeZone &zone = QTimeZone::systemTimeZone(),
+                        CsvFlavour flavour = CsvFlavour::Rfc4180);
 
 } // namespace zd

@@ -21,8 +21,9 @@ packages=(
     exfat-fuse exfatprogs fuse3
     xvfb xauth openbox xdotool
     desktop-file-utils appstream
-    scdoc
+    scdoc man-db bsdextrautils
     poppler-utils
+    libreoffice-calc
     libarchive-dev shared-mime-info
 )
 

@@ -8,6 +8,7 @@
 #include "ui_record_dialog.h"
 
 #include <QLocale>
+#include <QMediaDevices>
 
 #include <cmath>
 
@@ -21,6 +22,9 @@ RecordDialog::RecordDialog(const QString &sentence, QWidget *parent)
 {
     ui->setupUi(this);
     ui->LZdanie->setText(sentence);
+    // Room for the longest message (a silent take names its input and the
+    // way to another one), so that the window never squeezes its lines.
+    ui->LKomunikat->setMinimumHeight(3 * ui->LKomunikat->fontMetrics().lineSpacing());
     QString unavailable;
     m_computerVoiceInstalled = ComputerVoice::available(&unavailable);
     ui->BGlosKomputera->setToolTip(m_computerVoiceInstalled ? tr("Zdanie przeczyta komputer polskim głosem.")
@@ -32,6 +36,14 @@ RecordDialog::RecordDialog(const QString &sentence, QWidget *parent)
     connect(ui->BGlosKomputera, &QPushButton::clicked, this, &RecordDialog::BGlosKomputeraClick);
     connect(ui->BZachowaj, &QPushButton::clicked, this, &RecordDialog::BZachowajClick);
     connect(ui->BAnuluj, &QPushButton::clicked, this, &RecordDialog::reject);
+    // The inputs as the system has them now; one plugged in or out while
+    // the dialog is open shows or goes at once.
+    connect(ui->CBMikrofon, &QComboBox::activated, this, [this] {
+        m_inputChosen = true;
+        useChosenInput();
+    });
+    connect(new QMediaDevices(this), &QMediaDevices::audioInputsChanged, this,
+            [this] { fillInputs(ui->CBMikrofon->currentData().toByteArray()); });
 
     connect(m_computerVoice, &ComputerVoice::finished, this,
             [this](const Take &take, const std::optional<WordTimings> &timings) {
@@ -45,7 +57,56 @@ RecordDialog::RecordDialog(const QString &sentence, QWidget *parent)
     setRecorder(new VoiceRecorder);
 }
 
-RecordDialog::~RecordDialog() = default;
+void RecordDialog::fillInputs(const QByteArray &chosen)
+{
+    const QSignalBlocker quiet(ui->CBMikrofon);
+    ui->CBMikrofon->clear();
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    const QAudioDevice standard = QMediaDevices::defaultAudioInput();
+    if (!standard.isNull())
+        ui->CBMikrofon->addItem(tr("Domyślne wejście systemu (%1)").arg(standard.description()), QByteArray());
+    for (const QAudioDevice &input : inputs)
+        ui->CBMikrofon->addItem(input.description(), input.id());
+    // An input a test gave the recorder is listed too.
+    if (m_recorder && m_recorder->device() && ui->CBMikrofon->findData(m_recorder->device()->id()) < 0)
+        ui->CBMikrofon->addItem(m_recorder->device()->description(), m_recorder->device()->id());
+    if (ui->CBMikrofon->count() == 0)
+        ui->CBMikrofon->addItem(tr("Nie znaleziono mikrofonu"), QByteArray());
+    ui->CBMikrofon->setCurrentIndex(std::max(0, ui->CBMikrofon->findData(chosen)));
+    useChosenInput();
+}
+
+void RecordDialog::useChosenInput()
+{
+    if (!m_recorder || m_recorder->isRecording())
+        return;
+    const QByteArray id = ui->CBMikrofon->currentData().toByteArray();
+    std::optional<QAudioDevice> device;
+    for (const QAudioDevice &input : QMediaDevices::audioInputs()) {
+        if (!id.isEmpty() && input.id() == id)
+            device = input;
+    }
+    if (!device && m_recorder->device() && m_recorder->device()->id() == id)
+        device = m_recorder->device();
+    m_recorder->setDevice(device);
+}
+
+void RecordDialog::preferInput(const QByteArray &id)
+{
+    fillInputs(id);
+}
+
+QByteArray RecordDialog::chosenInput() const
+{
+    return ui->CBMikrofon->currentData().toByteArray();
+}
+
+RecordDialog::~RecordDialog()
+{
+    // The recorder and its audio sources go while the dialog's other
+    // objects (the list of inputs among them) are still there.
+    delete m_recorder;
+}
 
 void RecordDialog::setRecorder(VoiceRecorder *recorder)
 {
@@ -58,6 +119,7 @@ void RecordDialog::setRecorder(VoiceRecorder *recorder)
         showMessage(message);
         updateButtons();
     });
+    fillInputs(m_recorder->device() ? m_recorder->device()->id() : QByteArray());
     updateButtons();
 }
 
@@ -131,7 +193,10 @@ void RecordDialog::stopRecording()
 {
     const Take take = treatTake(m_recorder->stop());
     if (take.isEmpty()) {
-        showMessage(tr("W nagraniu nic nie słychać. Sprawdź mikrofon i nagraj jeszcze raz."));
+        // Which input was silent, and the way to another one.
+        showMessage(tr("W nagraniu z wejścia „%1” nic nie słychać. Sprawdź mikrofon albo wybierz inny "
+                       "na liście „Mikrofon” i nagraj jeszcze raz.")
+                        .arg(m_recorder->lastDevice().description()));
         updateButtons();
         return;
     }
@@ -162,6 +227,7 @@ void RecordDialog::updateButtons()
     const bool hasTake = !m_take.isEmpty();
     ui->BNagraj->setText(recording ? tr("Zatrzymaj") : tr("Nagraj"));
     ui->BNagraj->setEnabled(!m_computerVoice->isBusy());
+    ui->CBMikrofon->setEnabled(!busy);
     ui->BNagrajPonownie->setEnabled(!busy && hasTake);
     ui->BOdsluchaj->setEnabled(!busy && hasTake);
     ui->BGlosKomputera->setEnabled(!busy && m_computerVoiceInstalled);

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog in which a parent or teacher records a picture's sentence:
 // from the microphone (with a level meter) or in the computer's voice,
-// listens to the take, and keeps it or records again.
+// listens to the take, and keeps it or records again. It names the input
+// it records from ("Mikrofon") and lets the parent choose another.
 
 #include "picture_extras.h"
 #include "voice_take.h"
@@ -39,6 +40,14 @@ public:
     // instead of one on the default input. The dialog takes it over.
     void setRecorder(VoiceRecorder *recorder);
 
+    // The input chosen before (its QAudioDevice::id()), chosen again when
+    // it is there; empty, or not there: the system's default input.
+    void preferInput(const QByteArray &id);
+    // Whether the parent chose an input in the list, and which: its id,
+    // empty for the system's default input.
+    bool inputChosen() const { return m_inputChosen; }
+    QByteArray chosenInput() const;
+
     // Ends a recording, the computer's reading and the listening.
     void done(int result) override;
 
@@ -55,6 +64,10 @@ private:
     void takeReady(const Take &take, const std::optional<WordTimings> &timings, const QString &source);
     void showMessage(const QString &message);
     void updateButtons();
+    // The list of inputs filled again, the one of that id chosen.
+    void fillInputs(const QByteArray &chosen);
+    // The recorder set to the input chosen in the list.
+    void useChosenInput();
 
     std::unique_ptr<Ui::RecordDialog> ui;
     QString m_sentence;
@@ -65,6 +78,7 @@ private:
     Take m_take;                                // treated; empty when there is nothing to keep
     std::optional<WordTimings> m_timings;       // the take's, when known
     QByteArray m_keptWav;
+    bool m_inputChosen = false;
 };
 
 }  // namespace zd

@@ -68,6 +68,7 @@ bool VoiceRecorder::start()
     close();
     m_take = {};
     const QAudioDevice device = m_device.value_or(QMediaDevices::defaultAudioInput());
+    m_lastDevice = device;
     if (device.isNull()) {
         fail(missingMicrophone());
         return false;
@@ -79,7 +80,11 @@ bool VoiceRecorder::start()
     }
     m_format = *format;
     m_take.sampleRate = m_format.sampleRate();
-    m_source = new QAudioSource(device, m_format, this);
+    // Without a parent: Qt gives the source's parent the platform's own
+    // object of it too, which the recorder would then delete a second time
+    // when it goes before the source does (a dialog closed right after
+    // "Zatrzymaj", or while recording, ended the program).
+    m_source = new QAudioSource(device, m_format);
     connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
             fail(busyMicrophone());

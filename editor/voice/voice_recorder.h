@@ -28,6 +28,13 @@ public:
 
     bool isRecording() const { return m_source != nullptr; }
 
+    // The input recorded from from the next start on; none: the default
+    // input as it is when recording starts.
+    void setDevice(const std::optional<QAudioDevice> &device) { m_device = device; }
+    const std::optional<QAudioDevice> &device() const { return m_device; }
+    // The input the last take was recorded from (null before any).
+    QAudioDevice lastDevice() const { return m_lastDevice; }
+
     // Starts a new take. False, after `failed`, when there is no input or
     // it cannot be opened.
     bool start();
@@ -54,6 +61,7 @@ private:
     void close();
 
     std::optional<QAudioDevice> m_device;  // none: the default input
+    QAudioDevice m_lastDevice;
     QAudioSource *m_source = nullptr;
     QIODevice *m_input = nullptr;
     QAudioFormat m_format;

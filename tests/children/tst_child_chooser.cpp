@@ -86,6 +86,19 @@ private slots:
         }
     }
 
+    // A name kept before names were checked shows what it holds: names that
+    // look alike on their buttons differ there ("Ola" and "Ola" with a
+    // zero-width space), and a direction mark turns nothing round.
+    void hiddenCharactersOfANameAreShown()
+    {
+        QList<Child> list = children(2);
+        list[0].name = QStringLiteral("Ola");
+        list[1].name = QStringLiteral("Ola\u200B\u202E");
+        ChildChooser chooser(list, QRect(0, 0, 1366, 768));
+        QCOMPARE(chooser.buttonFor(10)->toolTip(), QStringLiteral("Ola"));
+        QCOMPARE(chooser.buttonFor(11)->toolTip(), QStringLiteral("Ola\\u{200B}\\u{202E}"));
+    }
+
     void keysChooseAndClosingChoosesNobody()
     {
         ChildChooser chooser(children(2), QRect(0, 0, 1366, 768));

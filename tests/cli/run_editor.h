@@ -97,4 +97,33 @@ struct LibraryScratch
     }
 };
 
+// A home, data and settings folder of a test's own, which a command that
+// only prints must leave empty; the editor is run in it.
+struct EmptyHome
+{
+    std::unique_ptr<QTemporaryDir> dir;
+
+    // A new one; false when it cannot be made.
+    bool make()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        return dir->isValid();
+    }
+
+    Run run(const QStringList &arguments, const QString &outputFile = {}) const
+    {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("HOME"), dir->path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir->filePath(QStringLiteral("config")));
+        return runEditor(arguments, environment, dir->path(), outputFile);
+    }
+
+    // What the runs left in it: nothing, no settings, no children's database.
+    QStringList leftBehind() const
+    {
+        return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+};
+
 } // namespace zd::test

@@ -7,6 +7,7 @@
 // would end it.
 
 #include "child_store.h"
+#include "connection.h"
 #include "location.h"
 #include "option_keys.h"
 #include "records_csv.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +37,10 @@ private slots:
 
     void addAndList();
     void nameTaken();
+    void namesThatForgeLinesOrHideAreRefused_data();
+    void namesThatForgeLinesOrHideAreRefused();
+    void namesAlikeAreOneChild();
+    void namesKeptBeforeAreListedSafely();
     void libraryMustBeAFolder();
     void setOptions_data();
     void setOptions();
@@ -156,6 +162,86 @@ void ChildrenCliTest::nameTaken()
     QCOMPARE(again.out, QByteArray());
     const Run listed = run({QStringLiteral("dzieci")});
     QCOMPARE(listed.out, QByteArray("Ola\t#e53935\t\n"));
+}
+
+void ChildrenCliTest::namesThatForgeLinesOrHideAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a forged line") << "Ola\n#000000\t/etc" << "znak U+000A";
+    QTest::newRow("a terminal's escape sequence") << "\x1b[2J\x1b]0;kot\x07Ola" << "znak U+001B";
+    QTest::newRow("a zero-width space") << "Ola\u200B" << "znak U+200B";
+    QTest::newRow("a direction override") << "\u202EalO" << "znak U+202E";
+    QTest::newRow("130 000 letters") << QString(130'000, u'a') << "najwyżej 40 znaków";
+}
+
+// Refused with the reason, never echoed (the reason names the character by
+// its number), and nothing stored.
+void ChildrenCliTest::namesThatForgeLinesOrHideAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const Run refused = run({QStringLiteral("dziecko-dodaj"), name});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(refused.err).contains(reason), refused.err.constData());
+    QVERIFY(!refused.err.contains('\x1b') && !refused.err.contains('\t'));
+    QCOMPARE(refused.err.count('\n'), 1);
+    QCOMPARE(run({QStringLiteral("dzieci")}).out, QByteArray());
+}
+
+// "ola" and "OLA" are Ola: refused as a new child, found as her.
+void ChildrenCliTest::namesAlikeAreOneChild()
+{
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    for (const QString &alike : {QStringLiteral("ola"), QStringLiteral("OLA")}) {
+        const Run refused = run({QStringLiteral("dziecko-dodaj"), alike});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(QString::fromUtf8(refused.err).contains(QStringLiteral("Dziecko o imieniu „Ola” już jest.")),
+                 refused.err.constData());
+    }
+    QCOMPARE(run({QStringLiteral("dziecko-ustaw"), QStringLiteral("ola"), QStringLiteral("sylaby=tak")}).exitCode, 0);
+    const std::unique_ptr<ChildStore> children = store();
+    QVERIFY(children);
+    QCOMPARE(children->setting(childId(QStringLiteral("Ola")), QStringLiteral("sylaby")), std::optional<QString>(QStringLiteral("tak")));
+    QCOMPARE(run({QStringLiteral("dzieci")}).out, QByteArray("Ola\t#e53935\t\n"));
+}
+
+// A name and a folder kept before names were checked, with a line break, a
+// tab, a terminal's escape and a zero-width space: the listing keeps one
+// line a child and three fields a line, and prints no control character.
+void ChildrenCliTest::namesKeptBeforeAreListedSafely()
+{
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Zosia")}).exitCode, 0);
+    {
+        QString error;
+        const std::optional<StorageLocation> where = chooseStorageLocation(QStringLiteral("/nonexistent"), &error);
+        QVERIFY2(where, qPrintable(error));
+        QSqlDatabase db;
+        if (where->server) {
+            db = addPostgresConnection(QStringLiteral("dawne"), *where->server);
+            QVERIFY2(openPostgres(db, *where->server, &error), qPrintable(error));
+        } else {
+            QVERIFY2(openSqliteFile(QStringLiteral("dawne"), where->sqliteFile, &error), qPrintable(error));
+            db = QSqlDatabase::database(QStringLiteral("dawne"));
+        }
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(QStringLiteral("UPDATE children SET name = ?, library = ? WHERE id = ?")));
+        query.addBindValue(QStringLiteral("Ola\n#000000\t/etc\x1b[2J\u200B"));
+        query.addBindValue(QStringLiteral("/srv/a\tb"));
+        query.addBindValue(childId(QStringLiteral("Ola")));
+        QVERIFY(query.exec());
+    }
+    removeConnection(QStringLiteral("dawne"));
+    const Run listed = run({QStringLiteral("dzieci")});
+    QCOMPARE(listed.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(listed.out), QStringLiteral("Ola\\n#000000\\t/etc\\u{001B}[2J\\u{200B}\t#e53935\t/srv/a\\tb\n"
+                                                           "Zosia\t#fb8c00\t\n"));
+    // A name given on the command line is printed as safely when refused.
+    const Run unknown = run({QStringLiteral("postepy"), QStringLiteral("Nikt\x1b[2J")});
+    QCOMPARE(unknown.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(unknown.err),
+             QStringLiteral("zdaniomat-edytor: Nie ma dziecka o imieniu „Nikt\\u{001B}[2J”.\n"));
 }
 
 void ChildrenCliTest::libraryMustBeAFolder()

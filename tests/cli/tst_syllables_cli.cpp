@@ -28,8 +28,7 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
+        QVERIFY(m_home.make());
     }
 
     void printsEachWordOnALine_data()
@@ -56,7 +55,7 @@ private slots:
         QCOMPARE(done.out, out);
         QCOMPARE(done.err, QByteArray());
         // Nothing made on disk: no settings, no children's database.
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(m_home.leftBehind(), QStringList());
     }
 
     void refusesWithoutWords_data()
@@ -89,16 +88,9 @@ private slots:
     }
 
 private:
-    Run run(const QStringList &arguments, const QString &outputFile = {})
-    {
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("HOME"), m_dir->path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
-        return zd::test::runEditor(arguments, environment, m_dir->path(), outputFile);
-    }
+    Run run(const QStringList &arguments, const QString &outputFile = {}) { return m_home.run(arguments, outputFile); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    zd::test::EmptyHome m_home;
 };
 
 QTEST_GUILESS_MAIN(SyllablesCliTest)

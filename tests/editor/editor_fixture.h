@@ -74,7 +74,13 @@ public:
         questions.append(question);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    void tell(QWidget *, const QString &message) override { messages.append(message); }
+    // What the window told, and the kind of each message (its icon).
+    void tell(QWidget *, const QString &message, MessageKind kind) override
+    {
+        messages.append(message);
+        kinds.append(kind);
+    }
+    QList<MessageKind> kinds;
     bool start(const QString &program, const QString &workingFolder) override
     {
         started.append(program + QLatin1Char('|') + workingFolder);

@@ -249,6 +249,22 @@ private slots:
                                         << QStringLiteral("Dziecko o imieniu „Ala” już jest.");
         QTest::newRow("renamed, empty") << "BZmienImie" << QString()
                                         << QStringLiteral("Imię dziecka nie może być puste.");
+        QTest::newRow("added, another letter case") << "BDodaj" << QStringLiteral("ALA")
+                                                    << QStringLiteral("Dziecko o imieniu „Ala” już jest.");
+        QTest::newRow("renamed, another letter case") << "BZmienImie" << QStringLiteral("ala")
+                                                      << QStringLiteral("Dziecko o imieniu „Ala” już jest.");
+        QTest::newRow("added, a zero-width space")
+            << "BDodaj" << QStringLiteral("Ala\u200B")
+            << QStringLiteral("Imię dziecka nie może zawierać znaków sterujących ani niewidocznych (końca wiersza, "
+                              "tabulatora, znaków zerowej szerokości, zmiany kierunku tekstu), a na 4. miejscu jest "
+                              "znak U+200B.");
+        QTest::newRow("renamed, a line break") << "BZmienImie" << QStringLiteral("Ola\nAla")
+                                               << QStringLiteral("Imię dziecka nie może zawierać znaków sterujących "
+                                                                 "ani niewidocznych (końca wiersza, tabulatora, znaków "
+                                                                 "zerowej szerokości, zmiany kierunku tekstu), a na 4. "
+                                                                 "miejscu jest znak U+000A.");
+        QTest::newRow("added, too long") << "BDodaj" << QString(41, u'a')
+                                         << QStringLiteral("Imię dziecka jest za długie: może mieć najwyżej 40 znaków.");
     }
 
     void refusedNamesAreAskedAgain()
@@ -264,6 +280,7 @@ private slots:
         click(button.toLatin1().constData());
 
         QCOMPARE(desk->messages, QStringList{message});
+        QCOMPARE(desk->kinds, QList<MessageKind>{MessageKind::Failure});
         QCOMPARE(desk->textQuestions.size(), 2);
         QCOMPARE(desk->textQuestions.at(1).section(u'|', 1), name);
         QCOMPARE(listedNames(), (QStringList{QStringLiteral("Ala"), QStringLiteral("Ola")}));

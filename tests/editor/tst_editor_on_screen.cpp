@@ -198,7 +198,7 @@ private slots:
     {
         QVERIFY(expectUsableModal<QDialog>([this] { realDesk.choosePicture(window.get(), QStringLiteral("#43a047")); }));
         QVERIFY(expectUsableModal<QMessageBox>([this] { realDesk.ask(window.get(), kLongMessage); }));
-        QVERIFY(expectUsableModal<QMessageBox>([this] { realDesk.tell(window.get(), kLongMessage); }));
+        QVERIFY(expectUsableModal<QMessageBox>([this] { realDesk.tell(window.get(), kLongMessage, MessageKind::Success); }));
         QVERIFY(expectUsableModal<QInputDialog>(
             [this] { realDesk.askText(window.get(), QStringLiteral("Imię dziecka:"), QStringLiteral("Ala")); }));
         QVERIFY(expectUsableModal<QFileDialog>([this] { realDesk.chooseFolder(window.get(), library); }));

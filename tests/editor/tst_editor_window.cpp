@@ -21,6 +21,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QProgressDialog>
@@ -782,6 +783,7 @@ private slots:
         QCOMPARE(desk->messages.size(), 2);
         for (const QString &message : std::as_const(desk->messages))
             QVERIFY2(message.contains(QStringLiteral("Na dysku zabrakło miejsca")), qPrintable(message));
+        QCOMPARE(desk->kinds, (QList<MessageKind>{MessageKind::Failure, MessageKind::Failure}));
         QCOMPARE(filesIn(library), before);
         QCOMPARE(readFile(library + QStringLiteral("/Kot.jpg")), old);
 
@@ -802,6 +804,7 @@ private slots:
         click("BDodaj");
         QCOMPARE(desk->messages.size(), 1);
         QVERIFY(desk->messages.first().contains(QStringLiteral("Nie udało się odczytać zdjęcia „zepsute.jpg”")));
+        QCOMPARE(desk->kinds, QList<MessageKind>{MessageKind::Failure});
         QVERIFY(filesIn(library).isEmpty());
     }
 
@@ -991,6 +994,75 @@ private slots:
         QVERIFY(!itemOf(QStringLiteral("Pies biega.jpg"))->text().contains(QStringLiteral("czasami wyrazów")));
     }
 
+    // A take kept with its timings for a picture whose data file cannot be
+    // read: the recording is saved, the timings are not (the file is never
+    // written over), and the message says so with a warning.
+    void aTakeWhoseTimingsCannotBeSavedIsAPartialSuccess()
+    {
+        writeFile(library + QStringLiteral("/Pies biega.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        writeFile(library + QStringLiteral("/Pies biega.json"), "{zepsute");
+        window->library().refresh();
+        window->selectPicture(QStringLiteral("Pies biega.jpg"));
+        desk->recording = encodeWav(Take{8000, std::vector<qint16>(8000, 1000)});
+        desk->recordingTimings = WordTimings{1000, {{0, 400}, {400, 1000}}};
+        click("BNagraj");
+        QVERIFY(QFileInfo::exists(library + QStringLiteral("/Pies biega.wav")));
+        QCOMPARE(readFile(library + QStringLiteral("/Pies biega.json")), QByteArray("{zepsute"));
+        QCOMPARE(desk->messages.size(), 1);
+        QVERIFY2(desk->messages.first().contains(QStringLiteral("Czasów wyrazów nie zapisano")),
+                 qPrintable(desk->messages.first()));
+        QCOMPARE(desk->kinds, QList<MessageKind>{MessageKind::Partial});
+    }
+
+    // What there is no need to do is no failure; what cannot be done is.
+    void nothingToDoIsToldAsInformationAndRefusalsAsFailures()
+    {
+        // Ćwicz on a library without photos.
+        click("BCwicz");
+        QVERIFY2(desk->messages.value(0).startsWith(QStringLiteral("W bibliotece nie ma jeszcze zdjęć")),
+                 qPrintable(desk->messages.value(0)));
+        QCOMPARE(desk->kinds, QList<MessageKind>{MessageKind::Failure});
+
+        // The computer's voice where every picture has a recording.
+        writeFile(library + QStringLiteral("/Pies.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
+        writeFile(library + QStringLiteral("/Pies.wav"), someWav());
+        window->library().refresh();
+        window->findChild<QAction *>(QStringLiteral("AGlosWszystkim"))->trigger();
+        QCOMPARE(desk->messages.value(1), QStringLiteral("Każde zdjęcie w tej bibliotece ma już nagranie."));
+        QCOMPARE(desk->kinds.value(1), MessageKind::Success);
+    }
+
+    // The desktop's message box shows the kind's icon: information,
+    // warning, critical.
+    void theMessageBoxShowsTheIconOfItsKind_data()
+    {
+        QTest::addColumn<MessageKind>("kind");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::newRow("success") << MessageKind::Success << QMessageBox::Information;
+        QTest::newRow("partial") << MessageKind::Partial << QMessageBox::Warning;
+        QTest::newRow("failure") << MessageKind::Failure << QMessageBox::Critical;
+    }
+
+    void theMessageBoxShowsTheIconOfItsKind()
+    {
+        QFETCH(MessageKind, kind);
+        QFETCH(QMessageBox::Icon, icon);
+        EditorDesk real;
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QString text;
+        QString caption;
+        whenDialogShows<QMessageBox>([&](QMessageBox *box) {
+            shown = box->icon();
+            text = box->text();
+            caption = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+        });
+        real.tell(window, QStringLiteral("Zapisano."), kind);
+        QCOMPARE(shown, icon);
+        QCOMPARE(text, QStringLiteral("Zapisano."));
+        QCOMPARE(caption, QStringLiteral("Zdaniomat"));
+    }
+
     void computerVoiceForEveryPictureWithoutARecording_data()
     {
         QTest::addColumn<bool>("cancelled");
@@ -1035,6 +1107,8 @@ private slots:
                                             : QStringLiteral("Głos komputera nagrał 2 zdania.")),
                  qPrintable(summary));
         QCOMPARE(summary.contains(QStringLiteral("Przerwano: bez nagrania pozostaje 1 zdanie.")), cancelled);
+        // All made: the information icon; given up half way: a warning.
+        QCOMPARE(desk->kinds, QList<MessageKind>{cancelled ? MessageKind::Partial : MessageKind::Success});
         QCOMPARE(desk->listenedMs.size(), made);
         // Each picture made whole: its recording with its timings.
         QStringList expected{"2 + 2 = 4.jpg", "2 + 2 = 4.json", "2 + 2 = 4.wav", "Kot śpi.jpg", "Pies.jpg", "Pies.wav"};
@@ -1179,9 +1253,10 @@ private slots:
         QTest::addColumn<QString>("meanwhile");  // the picture's new name, or empty: removed
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("told");
+        QTest::addColumn<MessageKind>("kind");
         QTest::newRow("renamed") << "Duży pies.jpg" << QStringList{"Duży pies.jpg", "Duży pies.wav", "Kot.jpg"}
-                                 << "ma teraz nazwę „Duży pies”";
-        QTest::newRow("removed") << "" << QStringList{"Kot.jpg"} << "nagrania nie zapisano";
+                                 << "ma teraz nazwę „Duży pies”" << MessageKind::Success;
+        QTest::newRow("removed") << "" << QStringList{"Kot.jpg"} << "nagrania nie zapisano" << MessageKind::Failure;
     }
 
     void aRecordingFollowsItsPicture()
@@ -1189,6 +1264,7 @@ private slots:
         QFETCH(QString, meanwhile);
         QFETCH(QStringList, after);
         QFETCH(QString, told);
+        QFETCH(MessageKind, kind);
         writeFile(library + QStringLiteral("/Pies.jpg"), jpegBytes(markedPicture(QSize(80, 60))));
         writeFile(library + QStringLiteral("/Kot.jpg"), jpegBytes(markedPicture(QSize(60, 80))));
         window->library().refresh();
@@ -1204,6 +1280,7 @@ private slots:
         QCOMPARE(filesIn(library), after);
         QCOMPARE(desk->messages.size(), 1);
         QVERIFY2(desk->messages.first().contains(told), qPrintable(desk->messages.first()));
+        QCOMPARE(desk->kinds, QList<MessageKind>{kind});
     }
 
     void practiseNeverStartsOnAnotherUsersPictures_data()

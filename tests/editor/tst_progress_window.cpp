@@ -2,7 +2,8 @@
 // temporary XDG_DATA_HOME: what it shows of a week of records and of none,
 // and its CSV and PDF exports written through a link and into a folder
 // that takes no writes. The PDF is read with poppler's pdfinfo and
-// pdftotext (tools/dev.sh installs them).
+// pdftotext, both CSV files are opened with LibreOffice Calc (soffice
+// --headless --convert-to; tools/dev.sh installs them all).
 //
 // With ZD_PROGRESS_PICTURES naming a folder, the week's window and the PDFs
 // are also saved there (postepy.png, postepy-brak.png for no records,
@@ -22,6 +23,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 
 #include <unistd.h>
 
@@ -33,6 +35,86 @@ namespace {
 const QString Kot = QStringLiteral("Kot śpi na piecu.");
 const QString Zaba = QStringLiteral("Żaba skacze do wody.");
 const QString Pies = QStringLiteral("Pies biegnie po łące.");
+
+// A spreadsheet as LibreOffice Calc reads a CSV file: the text of each
+// cell, row by row, and whether any cell is a formula.
+struct Spreadsheet {
+    QList<QStringList> rows;
+    int formulas = 0;
+};
+
+// Opens the CSV file with LibreOffice Calc (its fields separated by
+// `separator`, in UTF-8) and reads the cells back from the flat
+// OpenDocument file it is converted to. Empty when LibreOffice fails.
+std::optional<Spreadsheet> openInCalc(const QString &csv, char separator, const QString &scratch)
+{
+    const QString out = scratch + QStringLiteral("/calc");
+    QProcess soffice;
+    soffice.setProcessChannelMode(QProcess::MergedChannels);
+    soffice.start(QStringLiteral("soffice"),
+                  {QStringLiteral("-env:UserInstallation=file://") + scratch + QStringLiteral("/profile"),
+                   QStringLiteral("--headless"),
+                   QStringLiteral("--infilter=CSV:%1,34,76,1").arg(int(separator)),
+                   QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"), out, csv});
+    if (!soffice.waitForFinished(120'000) || soffice.exitCode() != 0) {
+        qWarning("soffice: %s", soffice.readAll().constData());
+        return std::nullopt;
+    }
+    QFile fods(out + u'/' + QFileInfo(csv).completeBaseName() + QStringLiteral(".fods"));
+    if (!fods.open(QIODevice::ReadOnly)) {
+        qWarning("soffice wrote no %s: %s", qPrintable(fods.fileName()), soffice.readAll().constData());
+        return std::nullopt;
+    }
+    Spreadsheet sheet;
+    QXmlStreamReader xml(&fods);
+    QString cell;
+    int paragraphs = 0;
+    bool inParagraph = false;
+    int repeated = 1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.qualifiedName() == QLatin1String("table:table-row")) {
+                sheet.rows.append(QStringList());
+            } else if (xml.qualifiedName() == QLatin1String("table:table-cell")) {
+                cell.clear();
+                paragraphs = 0;
+                // Equal cells side by side are written once, with their number.
+                repeated = qMax(1, xml.attributes().value(QStringLiteral("table:number-columns-repeated")).toInt());
+                if (xml.attributes().hasAttribute(QStringLiteral("table:formula")))
+                    ++sheet.formulas;
+            } else if (xml.qualifiedName() == QLatin1String("text:p")) {
+                if (paragraphs++ > 0)
+                    cell += u'\n';
+                inParagraph = true;
+            } else if (xml.qualifiedName() == QLatin1String("text:tab")) {
+                cell += u'\t';
+            } else if (xml.qualifiedName() == QLatin1String("text:s")) {
+                cell += QString(qMax(1, xml.attributes().value(QStringLiteral("text:c")).toInt()), u' ');
+            } else if (xml.qualifiedName() == QLatin1String("text:line-break")) {
+                cell += u'\n';
+            }
+        } else if (xml.isCharacters() && inParagraph) {
+            cell += xml.text();
+        } else if (xml.isEndElement() && xml.qualifiedName() == QLatin1String("text:p")) {
+            inParagraph = false;
+        } else if (xml.isEndElement() && xml.qualifiedName() == QLatin1String("table:table-cell")
+                   && !sheet.rows.isEmpty()) {
+            for (int i = 0; i < repeated; ++i)
+                sheet.rows.last().append(cell);
+        }
+    }
+    // The empty cells Calc writes to the row's end are none of the file's.
+    for (QStringList &row : sheet.rows) {
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+    }
+    if (xml.hasError()) {
+        qWarning("%s: %s", qPrintable(fods.fileName()), qPrintable(xml.errorString()));
+        return std::nullopt;
+    }
+    return sheet;
+}
 
 }  // namespace
 
@@ -217,6 +299,7 @@ private slots:
         QCOMPARE(text("LDni"), QStringLiteral("0 dni"));
         QCOMPARE(text("LPierwszyRaz"), QStringLiteral("—"));
         QVERIFY(!control<QPushButton>("BEksportujCsv")->isEnabled());
+        QVERIFY(!control<QPushButton>("BEksportujArkusz")->isEnabled());
         QVERIFY(!control<QPushButton>("BEksportujPdf")->isEnabled());
         if (const QString pictures = qEnvironmentVariable("ZD_PROGRESS_PICTURES"); !pictures.isEmpty())
             QVERIFY(window->grab().save(pictures + QStringLiteral("/postepy-brak.png")));
@@ -230,6 +313,7 @@ private slots:
         QCOMPARE(control<QStackedWidget>("Strony")->currentWidget()->objectName(), QStringLiteral("StronaBrak"));
         QCOMPARE(text("LBrak"), QStringLiteral("Nie można odczytać postępów. Tego dziecka nie ma już w bazie."));
         QVERIFY(!control<QPushButton>("BEksportujCsv")->isEnabled());
+        QVERIFY(!control<QPushButton>("BEksportujArkusz")->isEnabled());
         QVERIFY(!control<QPushButton>("BEksportujPdf")->isEnabled());
     }
 
@@ -249,6 +333,63 @@ private slots:
         QCOMPARE(csv->count("\r\n"), 15);
         QCOMPARE(readFile(desk->saveAs), *csv);
         QCOMPARE(filesIn(root->path()), QStringList{QStringLiteral("zosia.csv")});
+    }
+
+    // Sentences a spreadsheet would take for formulas (a picture may be
+    // named so, and a pack may bring one), with commas, semicolons, quotes
+    // and Polish letters: both CSV files open in LibreOffice Calc as text,
+    // a cell a sentence, none a formula, the first cell without the byte
+    // order mark. A line written without the apostrophe shows that Calc
+    // does run such a formula.
+    void bothCsvFilesOpenInASpreadsheetAsText()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(),
+                 "LibreOffice Calc is not installed (Debian package libreoffice-calc, tools/dev.sh)");
+        const QStringList sentences{QStringLiteral("=HYPERLINK(\"http://example.invalid\";\"Kliknij\")"),
+                                    QStringLiteral("+48 600 100 200"),
+                                    QStringLiteral("-1+2"),
+                                    QStringLiteral("@SUM(1;2)"),
+                                    QStringLiteral("\t=1+1"),
+                                    QStringLiteral("Kot; pies i mysz."),
+                                    QStringLiteral("Pies, kot i \"mysz\"."),
+                                    QStringLiteral("Łódź płynie po jeziorze.")};
+        for (int i = 0; i < sentences.size(); ++i)
+            played(1, QTime(10, i), sentences.at(i));
+        openWindow();
+        desk->saveAs = exportPath(QStringLiteral("programy.csv"));
+        click("BEksportujCsv");
+        desk->saveAs = exportPath(QStringLiteral("arkusz.csv"));
+        click("BEksportujArkusz");
+        QCOMPARE(desk->messages, QStringList());
+        QVERIFY(readFile(exportPath(QStringLiteral("arkusz.csv"))).startsWith("\xEF\xBB\xBF"));
+        QVERIFY(!readFile(exportPath(QStringLiteral("programy.csv"))).startsWith("\xEF\xBB\xBF"));
+
+        for (const auto &[file, separator] : {std::pair{QStringLiteral("programy.csv"), ','},
+                                              std::pair{QStringLiteral("arkusz.csv"), ';'}}) {
+            const std::optional<Spreadsheet> sheet = openInCalc(exportPath(file), separator, root->path());
+            QVERIFY2(sheet, qPrintable(file));
+            QCOMPARE(sheet->formulas, 0);
+            QCOMPARE(sheet->rows.size(), 1 + sentences.size());
+            QCOMPARE(sheet->rows.first(),
+                     (QStringList{"data", "zdanie", "wynik", "złe ułożenia", "podpowiedź pisana",
+                                  "podpowiedź mówiona", "czas (ms)", "układanie"}));
+            for (int i = 0; i < sentences.size(); ++i) {
+                const QStringList &row = sheet->rows.at(1 + i);
+                QCOMPARE(row.size(), 8);
+                const QString &sentence = sentences.at(i);
+                const bool formula = QStringLiteral("=+-@\t").contains(sentence.front());
+                QCOMPARE(row.at(1), formula ? u'\'' + sentence : sentence);
+                QCOMPARE(row.at(2), QStringLiteral("rozwiazane"));
+                QCOMPARE(row.at(6), QStringLiteral("5200"));
+                QCOMPARE(row.at(7), QStringLiteral("przeciąganie"));
+            }
+        }
+
+        // The same line without the apostrophe: Calc makes it a formula.
+        writeFile(exportPath(QStringLiteral("bez.csv")), "zdanie\r\n=HYPERLINK(\"http://example.invalid\";\"Kliknij\")\r\n");
+        const std::optional<Spreadsheet> unguarded = openInCalc(exportPath(QStringLiteral("bez.csv")), ',', root->path());
+        QVERIFY(unguarded);
+        QCOMPARE(unguarded->formulas, 1);
     }
 
     void cancellingTheDialogWritesNothing()
@@ -313,6 +454,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("button");
         QTest::newRow("CSV") << QByteArray("BEksportujCsv");
+        QTest::newRow("CSV for a spreadsheet") << QByteArray("BEksportujArkusz");
         QTest::newRow("PDF") << QByteArray("BEksportujPdf");
     }
 
@@ -331,7 +473,12 @@ private slots:
         QVERIFY(QFileInfo(desk->saveAs).isFile());
         QCOMPARE(readFile(target), QByteArray("nie ruszać"));
         const QByteArray written = readFile(desk->saveAs);
-        QVERIFY(button.endsWith("Csv") ? written == *store->recordsCsv(childId) : written.startsWith("%PDF-"));
+        if (button.endsWith("Csv"))
+            QCOMPARE(written, *store->recordsCsv(childId));
+        else if (button.endsWith("Arkusz"))
+            QVERIFY(written.startsWith("\xEF\xBB\xBF" "data;zdanie;"));
+        else
+            QVERIFY(written.startsWith("%PDF-"));
     }
 
     void aFailingWriteLeavesTheOldFileAndSaysSo_data()

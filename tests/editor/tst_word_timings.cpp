@@ -324,6 +324,7 @@ private slots:
         QVERIFY2(report.contains(QStringLiteral("Znaleziono czasy wyrazów w 2 nagraniach.")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("„Cisza w lesie”")), qPrintable(report));
         QVERIFY(!report.contains(QStringLiteral("Słońce")));
+        QCOMPARE(desk->kinds, QList<MessageKind>{MessageKind::Partial});  // found, but not in all
         QCOMPARE(dataOf(Pilka)->wordTimings, std::optional<WordTimings>(finderTimings(Pilka)));
         QCOMPARE(dataOf(KotPicture)->wordTimings, std::optional<WordTimings>(finderTimings(KotPicture)));
         QCOMPARE(dataOf(KotPicture)->extraWords, QStringList{QStringLiteral("pies")});
@@ -333,10 +334,22 @@ private slots:
 
         // Again: nothing left to find but the silent one.
         desk->messages.clear();
+        desk->kinds.clear();
         action->trigger();
         QCOMPARE(desk->messages.size(), 1);
         QVERIFY2(desk->messages.first().contains(QStringLiteral("„Cisza w lesie”")), qPrintable(desk->messages.first()));
         QVERIFY(!desk->messages.first().contains(QStringLiteral("Znaleziono")));
+        QCOMPARE(desk->kinds, QList<MessageKind>{MessageKind::Failure});
+
+        // Without the silent one, every recording has its timings: all well.
+        QVERIFY(QFile::remove(path(Silence)));
+        QVERIFY(QFile::remove(path(stem(Silence) + QStringLiteral(".wav"))));
+        window->library().refresh();
+        desk->messages.clear();
+        desk->kinds.clear();
+        action->trigger();
+        QCOMPARE(desk->messages, QStringList{QStringLiteral("Wszystkie nagrania mają już czasy wyrazów.")});
+        QCOMPARE(desk->kinds, QList<MessageKind>{MessageKind::Success});
     }
 };
 

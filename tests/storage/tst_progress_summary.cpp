@@ -125,9 +125,10 @@ ProgressSummary ProgressSummaryTest::storedAndSummed(const QList<Played> &record
                                        m_dir->filePath(QStringLiteral("kolejka.sqlite"))));
     if (!store.open())
         qFatal("%s", qPrintable(store.errorString()));
-    // The same server serves every row: each has a child of its own.
-    const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(QTest::currentTestFunction()),
-                                                     QString::fromUtf8(QTest::currentDataTag()));
+    // The same server serves every row: each has a child of its own (a
+    // name of at most 40 characters).
+    static int rows = 0;
+    const QString name = QStringLiteral("Dziecko %1").arg(++rows);
     const std::optional<Child> child = store.addChild(name, QStringLiteral("#336699"));
     if (!child)
         qFatal("%s", qPrintable(store.errorString()));

@@ -91,6 +91,7 @@ private slots:
     void childrenWithPolishNames();
     void childNamesRefused_data();
     void childNamesRefused();
+    void namesAlikeAreOneChild();
     void settingsRoundTrip();
     void severalSettingsAllOrNone();
     void recordsNewestFirstWithLimit();
@@ -446,6 +447,12 @@ void StorageTest::childNamesRefused_data()
     QTest::newRow("colour too short") << "Ala" << "#fff";
     QTest::newRow("path as a drawing") << "Ala" << "rysunki/kot";
     QTest::newRow("no picture") << "Ala" << "";
+    QTest::newRow("a line forged with a line break and tabs") << "Ola\n#000000\t/etc\tZosia" << "#000000";
+    QTest::newRow("a terminal's escape sequence") << "\x1b[31mOla\x1b[0m" << "#000000";
+    QTest::newRow("a zero-width space") << "Ola\u200B" << "#000000";
+    QTest::newRow("a direction override") << "\u202EalO" << "#000000";
+    QTest::newRow("41 letters") << QString(41, u'a') << "#000000";
+    QTest::newRow("130 000 letters") << QString(130'000, u'a') << "#000000";
 }
 
 void StorageTest::childNamesRefused()
@@ -457,6 +464,32 @@ void StorageTest::childNamesRefused()
     QVERIFY(!store.addChild(name, picture));
     QVERIFY(!store.errorString().isEmpty());
     QCOMPARE(store.children()->size(), 0);
+}
+
+// Names that a parent cannot tell apart in the chooser are one child's:
+// another letter case, another Unicode form, letters of another width.
+// The child keeps its own name in another case.
+void StorageTest::namesAlikeAreOneChild()
+{
+    ChildStore store(location());
+    QVERIFY2(store.open(), qPrintable(store.errorString()));
+    const std::optional<Child> ola = store.addChild(QStringLiteral("Ola"), QStringLiteral("#aa00aa"));
+    QVERIFY2(ola, qPrintable(store.errorString()));
+    const std::optional<Child> zosia = store.addChild(QStringLiteral("Zosia"), QStringLiteral("#00aaaa"));
+    QVERIFY2(zosia, qPrintable(store.errorString()));
+    for (const QString &alike : {QStringLiteral("ola"), QStringLiteral("OLA"), QStringLiteral("\uFF2F\uFF4C\uFF41"),
+                                 QStringLiteral("  ola  ")}) {
+        QVERIFY2(!store.addChild(alike, QStringLiteral("#000000")), qPrintable(alike));
+        QCOMPARE(store.errorString(), QStringLiteral("Dziecko o imieniu „Ola” już jest."));
+        QVERIFY2(!store.renameChild(zosia->id, alike), qPrintable(alike));
+        const std::optional<Child> found = store.findChild(alike);
+        QVERIFY2(found && found->id == ola->id, qPrintable(alike));
+    }
+    QCOMPARE(store.children()->size(), 2);
+    QVERIFY2(store.renameChild(ola->id, QStringLiteral("OLA")), qPrintable(store.errorString()));
+    QCOMPARE(store.findChild(QStringLiteral("ola"))->name, QStringLiteral("OLA"));
+    QVERIFY(!store.findChild(QStringLiteral("Ala")));
+    QVERIFY(store.errorString().isEmpty());
 }
 
 void StorageTest::settingsRoundTrip()

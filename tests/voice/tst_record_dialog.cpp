@@ -7,6 +7,7 @@
 #include "voice_checks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -44,6 +45,10 @@ void TestRecordDialog::missingMicrophoneIsSaidAndNothingKept()
     dialog.show();
     press(dialog, "BNagraj");
     QVERIFY2(message(dialog).startsWith(QStringLiteral("Nie znaleziono mikrofonu")), qPrintable(message(dialog)));
+    // The list of inputs says there is none.
+    auto *inputs = dialog.findChild<QComboBox *>(QStringLiteral("CBMikrofon"));
+    QCOMPARE(inputs->count(), 1);
+    QCOMPARE(inputs->currentText(), QStringLiteral("Nie znaleziono mikrofonu"));
     QCOMPARE(button(dialog, "BNagraj")->text(), QStringLiteral("Nagraj"));
     for (const char *name : {"BZachowaj", "BOdsluchaj", "BNagrajPonownie"})
         QVERIFY2(!button(dialog, name)->isEnabled(), name);

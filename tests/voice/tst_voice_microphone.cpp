@@ -9,6 +9,13 @@
 // a source that only remaps the monitor to one channel: to Qt, a
 // microphone that hears the sink.
 //
+// A second null sink, which nothing plays into, gives a second, silent
+// input: the dialog names the input it records from, says which one was
+// silent, and records from the one the parent chooses in its list, which
+// the editor remembers for the next recording (with ZD_RECORD_PICTURE
+// naming a file, the dialog is saved there after the silent take). The
+// dialog closed at once after a take, or while it records, ends nothing.
+//
 // Exit code 77 (a skip for CTest) when no server could be prepared.
 
 #include "editor_window.h"
@@ -20,6 +27,8 @@
 
 #include <QApplication>
 #include <QAudioDevice>
+#include <QComboBox>
+#include <QSettings>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QProgressBar>
@@ -87,8 +96,25 @@ class QuietDesk : public EditorDesk {
 public:
     QStringList messages;
     bool ask(QWidget *, const QString &) override { return true; }
-    void tell(QWidget *, const QString &message) override { messages.append(message); }
+    void tell(QWidget *, const QString &message, MessageKind) override { messages.append(message); }
 };
+
+// The editor shown on a new library folder of one picture without a
+// recording, chosen; empty when it cannot be made.
+std::unique_ptr<EditorWindow> editorOnOnePicture(const QString &library, const QString &fileName, EditorDesk &desk)
+{
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    if (!QDir().mkpath(library) || !picture.save(library + u'/' + fileName))
+        return nullptr;
+    auto editor = std::make_unique<EditorWindow>(EditorPlaces{}, &desk);
+    editor->openLibrary(library);
+    editor->show();
+    if (!QTest::qWaitForWindowExposed(editor.get()))
+        return nullptr;
+    editor->selectPicture(fileName);
+    return editor;
+}
 
 // The program's standard output, or nothing when it fails.
 std::optional<QByteArray> run(const QString &program, const QStringList &args)
@@ -100,14 +126,39 @@ std::optional<QByteArray> run(const QString &program, const QStringList &args)
     return p.readAllStandardOutput();
 }
 
-// Loads a source that remaps the sink's monitor to one channel; pactl
+// Loads a source that remaps a sink's monitor to one channel; pactl
 // answers with the module's number.
-std::optional<QByteArray> remapMonitor(const QByteArray &name)
+std::optional<QByteArray> remapMonitor(const QByteArray &name, const QString &sink = QStringLiteral("zd_null"),
+                                       const QString &description = {})
 {
-    return run(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-                                         QStringLiteral("master=zd_null.monitor"),
-                                         QStringLiteral("source_name=") + QString::fromUtf8(name),
-                                         QStringLiteral("channels=1"), QStringLiteral("channel_map=mono")});
+    QStringList arguments{QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                          QStringLiteral("master=%1.monitor").arg(sink),
+                          QStringLiteral("source_name=") + QString::fromUtf8(name), QStringLiteral("channels=1"),
+                          QStringLiteral("channel_map=mono")};
+    if (!description.isEmpty())
+        arguments << QStringLiteral("source_properties=device.description=") + description;
+    return run(QStringLiteral("pactl"), arguments);
+}
+
+// The input of that id as Qt lists it, waited for; null when it does not come.
+QAudioDevice inputOf(const QByteArray &id)
+{
+    QAudioDevice device;
+    (void)QTest::qWaitFor([&] {
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        const auto found = std::find_if(inputs.begin(), inputs.end(), [&](const QAudioDevice &d) { return d.id() == id; });
+        device = found == inputs.end() ? QAudioDevice() : *found;
+        return !device.isNull();
+    }, 5000);
+    return device;
+}
+
+const QByteArray kSilentMicrophone = "zd_cichy_mikrofon";
+
+// Makes the input of that id the system's default.
+bool makeDefaultInput(const QByteArray &id)
+{
+    return run(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QString::fromUtf8(id)}).has_value();
 }
 
 // The microphone over the sink's monitor, made the default input (made
@@ -131,6 +182,15 @@ private slots:
     void microphoneIsTheDefaultInput();
     void recordedToneIsKeptTrimmed();
     void stalledMicrophoneIsSaid();
+    void closedRightAfterRecording_data();
+    void closedRightAfterRecording();
+    void theInputIsNamedChosenAndRemembered();
+
+private:
+    // A second of the tone played into the fixture's sink, as the dialog
+    // records: "Nagraj", the tone, "Zatrzymaj"; what the dialog then says.
+    QString recordTheTone(RecordDialog &dialog);
+    QString m_tone;  // the tone's WAV file
 };
 
 void TestVoiceMicrophone::microphoneIsTheDefaultInput()
@@ -156,16 +216,10 @@ void TestVoiceMicrophone::recordedToneIsKeptTrimmed()
 
     // The editor on a library of one picture without a recording.
     const QString library = dir.filePath(QStringLiteral("Zasoby"));
-    QVERIFY(QDir().mkpath(library));
-    QImage picture(80, 60, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QVERIFY(picture.save(library + QStringLiteral("/Ala ma kota.jpg")));
     QuietDesk desk;
-    EditorWindow editor(EditorPlaces{}, &desk);
-    editor.openLibrary(library);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    editor.selectPicture(QStringLiteral("Ala ma kota.jpg"));
+    const std::unique_ptr<EditorWindow> shown = editorOnOnePicture(library, QStringLiteral("Ala ma kota.jpg"), desk);
+    QVERIFY(shown);
+    EditorWindow &editor = *shown;
 
     // What happens in the record dialog, which waits in its own event loop:
     // record the tone, listen to the take, keep it.
@@ -281,6 +335,176 @@ void TestVoiceMicrophone::stalledMicrophoneIsSaid()
     QVERIFY(run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromUtf8(module->trimmed())}));
 }
 
+void TestVoiceMicrophone::closedRightAfterRecording_data()
+{
+    QTest::addColumn<int>("takes");  // before the last one
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("while recording") << 0 << false;
+    QTest::newRow("after Zatrzymaj") << 0 << true;
+    QTest::newRow("while recording again") << 1 << false;
+    QTest::newRow("after a second take") << 1 << true;
+}
+
+// The dialog closed and gone at once, while it records or right after a
+// take, the first one or another: nothing is kept, and the program goes on.
+void TestVoiceMicrophone::closedRightAfterRecording()
+{
+    QFETCH(int, takes);
+    QFETCH(bool, stopped);
+    auto dialog = std::make_unique<RecordDialog>(QStringLiteral("Ala ma kota"));
+    dialog->setRecorder(new VoiceRecorder(inputOf(kMicrophone)));
+    dialog->show();
+    for (int take = 0; take < takes; ++take) {
+        press(*dialog, "BNagraj");
+        QTest::qWait(200);
+        press(*dialog, "BNagraj");
+        QTest::qWait(300);
+    }
+    press(*dialog, "BNagraj");
+    QTest::qWait(200);
+    if (stopped)
+        press(*dialog, "BNagraj");
+    press(*dialog, "BAnuluj");
+    QVERIFY(dialog->keptWav().isEmpty());
+    dialog.reset();
+    QTest::qWait(100);
+}
+
+QString TestVoiceMicrophone::recordTheTone(RecordDialog &dialog)
+{
+    press(dialog, "BNagraj");
+    QTest::qWait(300);
+    QProcess player;
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=zd_null"), m_tone});
+    if (!QTest::qWaitFor([&] { return player.state() == QProcess::NotRunning; }, 15000))
+        return QStringLiteral("paplay did not end");
+    QTest::qWait(300);
+    press(dialog, "BNagraj");
+    return message(dialog);
+}
+
+// Two inputs: the system's default one silent (a sink nothing plays into),
+// the other hearing the tone. The dialog names the default input; its take
+// is silent, and the message names that input and the list to choose
+// another in; chosen there, the other one records the tone, and the
+// editor's settings remember it, so that the next recording takes it
+// again although the default input is still the silent one.
+void TestVoiceMicrophone::theInputIsNamedChosenAndRemembered()
+{
+    if (!qEnvironmentVariableIsSet("ZD_SILENT_DEFAULT")) {
+        // The rest runs in a process of its own, whose Qt finds the silent
+        // input as the default when it starts. (Qt 6.4 reads the server's
+        // default when it starts, and where it marks none takes the input
+        // the server made first: the silent one is made first, and the
+        // one that hears the sink again after it.)
+        const std::optional<QByteArray> modules =
+            run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")});
+        QVERIFY(modules);
+        for (const QByteArray &line : modules->split('\n')) {
+            if (line.contains("source_name=" + kMicrophone + ' ') || line.endsWith("source_name=" + kMicrophone))
+                QVERIFY(run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromUtf8(line.split('\t').first())}));
+        }
+        const std::optional<QByteArray> sink = run(QStringLiteral("pactl"), {QStringLiteral("load-module"),
+                                                                              QStringLiteral("module-null-sink"),
+                                                                              QStringLiteral("sink_name=zd_cichy")});
+        QVERIFY(sink);
+        const std::optional<QByteArray> silentSource =
+            remapMonitor(kSilentMicrophone, QStringLiteral("zd_cichy"), QStringLiteral("Cichy_mikrofon"));
+        QVERIFY(silentSource);
+        QVERIFY(remapMonitor(kMicrophone));
+        const auto restore = qScopeGuard([&] {
+            makeDefaultInput(kMicrophone);
+            run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromUtf8(silentSource->trimmed())});
+            run(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QString::fromUtf8(sink->trimmed())});
+        });
+        QVERIFY(makeDefaultInput(kSilentMicrophone));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZD_SILENT_DEFAULT"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("theInputIsNamedChosenAndRemembered")});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        return;
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    m_tone = dir.filePath(QStringLiteral("ton.wav"));
+    QVERIFY(writeSoundFile(m_tone, tone(kToneHz, kToneRate, 1, kToneRate * kToneMs / 1000, 0.5), kToneRate, 1,
+                           SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const QByteArray silentId = kSilentMicrophone;
+    const QAudioDevice silent = inputOf(silentId);
+    const QAudioDevice hearing = inputOf(kMicrophone);
+    QVERIFY(!silent.isNull() && !hearing.isNull());
+    QVERIFY2(silent.description() != hearing.description(), qPrintable(hearing.description()));
+    QCOMPARE(QMediaDevices::defaultAudioInput().id(), silentId);
+
+    // The editor's own settings, in a folder of the test's.
+    const QByteArray configHome = QFile::encodeName(dir.filePath(QStringLiteral("config")));
+    qputenv("XDG_CONFIG_HOME", configHome);
+    QCoreApplication::setOrganizationName(QStringLiteral("zdaniomat"));
+    QCoreApplication::setApplicationName(QStringLiteral("zdaniomat-edytor"));
+    QuietDesk desk;
+    const std::unique_ptr<EditorWindow> window =
+        editorOnOnePicture(dir.filePath(QStringLiteral("Zasoby")), QStringLiteral("Kot pije mleko.jpg"), desk);
+    QVERIFY(window);
+    EditorWindow &editor = *window;
+
+    QString shownFirst, saidSilent, saidHeard, chosenText;
+    bool keptFromSilent = true;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<RecordDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+            return;
+        auto *inputs = dialog->findChild<QComboBox *>(QStringLiteral("CBMikrofon"));
+        shownFirst = inputs->currentText();
+        saidSilent = recordTheTone(*dialog);
+        keptFromSilent = button(*dialog, "BZachowaj")->isEnabled();
+        // With ZD_RECORD_PICTURE naming a file, the dialog as it says so.
+        if (const QString shot = qEnvironmentVariable("ZD_RECORD_PICTURE"); !shot.isEmpty())
+            dialog->grab().save(shot);
+        // The other input chosen with the keyboard, as a parent would.
+        inputs->setFocus();
+        const int target = inputs->findData(kMicrophone);
+        for (int i = 0; i < inputs->count() && inputs->currentIndex() != target; ++i)
+            QTest::keyClick(inputs, inputs->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        chosenText = inputs->currentText();
+        saidHeard = recordTheTone(*dialog);
+        press(*dialog, button(*dialog, "BZachowaj")->isEnabled() ? "BZachowaj" : "BAnuluj");
+    });
+    QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("BNagraj")), Qt::LeftButton);
+
+    QCOMPARE(shownFirst, QStringLiteral("Domyślne wejście systemu (%1)").arg(silent.description()));
+    QCOMPARE(saidSilent, QStringLiteral("W nagraniu z wejścia „%1” nic nie słychać. Sprawdź mikrofon albo wybierz "
+                                        "inny na liście „Mikrofon” i nagraj jeszcze raz.")
+                             .arg(silent.description()));
+    QVERIFY(!keptFromSilent);
+    QCOMPARE(chosenText, hearing.description());
+    QVERIFY2(saidHeard.startsWith(QStringLiteral("Nagranie gotowe")), qPrintable(saidHeard));
+    QVERIFY(editor.library().picture(QStringLiteral("Kot pije mleko.jpg"))->hasRecording);
+    QCOMPARE(QSettings().value(QLatin1String(MicrophoneSetting)).toString(), QString::fromUtf8(kMicrophone));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("config/zdaniomat/zdaniomat-edytor.conf"))));
+
+    // The next recording: the remembered input, which hears the tone,
+    // though the system's default is still the silent one.
+    QCOMPARE(QMediaDevices::defaultAudioInput().id(), silentId);
+    QString shownAgain, saidAgain;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<RecordDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+            return;
+        shownAgain = dialog->findChild<QComboBox *>(QStringLiteral("CBMikrofon"))->currentText();
+        saidAgain = recordTheTone(*dialog);
+        press(*dialog, "BAnuluj");
+    });
+    QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("BNagraj")), Qt::LeftButton);
+    QCOMPARE(shownAgain, hearing.description());
+    QVERIFY2(saidAgain.startsWith(QStringLiteral("Nagranie gotowe")), qPrintable(saidAgain));
+    QCOMPARE(desk.messages, QStringList());
+}
+
 int main(int argc, char **argv)
 {
     // The fixture's state file says where the private server runs:
@@ -297,7 +521,9 @@ int main(int argc, char **argv)
     qputenv("PULSE_SERVER", "unix:" + runtimeDir + "/pulse/native");
     qunsetenv("PULSE_SINK");
     qunsetenv("PULSE_SOURCE");
-    if (!prepareMicrophone()) {
+    // The child of theInputIsNamedChosenAndRemembered keeps the silent
+    // input its parent made the default.
+    if (!qEnvironmentVariableIsSet("ZD_SILENT_DEFAULT") && !prepareMicrophone()) {
         std::fprintf(stderr, "pactl could not make %s the default input\n", kMicrophone.constData());
         return 1;
     }
