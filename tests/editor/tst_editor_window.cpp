@@ -1034,7 +1034,7 @@ private slots:
         QVERIFY2(summary.contains(cancelled ? QStringLiteral("Głos komputera nagrał 1 zdanie.")
                                             : QStringLiteral("Głos komputera nagrał 2 zdania.")),
                  qPrintable(summary));
-        QCOMPARE(summary.contains(QStringLiteral("Przerwano: bez nagrania pozostaje 1 zdanie.")), cancelled);
+        QCOMPARE(summary.contains(QStringLiteral("Przerwano: 1 zdanie nadal bez nagrania.")), cancelled);
         QCOMPARE(desk->listenedMs.size(), made);
         // Each picture made whole: its recording with its timings.
         QStringList expected{"2 + 2 = 4.jpg", "2 + 2 = 4.json", "2 + 2 = 4.wav", "Kot śpi.jpg", "Pies.jpg", "Pies.wav"};
