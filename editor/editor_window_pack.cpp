@@ -288,7 +288,10 @@ bool EditorWindow::mergePack(const QString &packPath, const QString &library)
     }
     if (plan.added.isEmpty() && replace.isEmpty()) {
         statusBar()->showMessage(
-            QStringLiteral("Biblioteka „%1” ma już wszystko z pakietu „%2”; niczego nie dodano.")
+            (plan.conflicts.isEmpty()
+                 ? QStringLiteral("Biblioteka „%1” ma już wszystko z pakietu „%2”; niczego nie dodano.")
+                 : QStringLiteral("Niczego nie dodano: w bibliotece „%1” zostały jej pliki, a reszta pakietu „%2” "
+                                  "już w niej jest."))
                 .arg(shownFolder(library), packName),
             StatusMs);
         return true;

@@ -158,8 +158,12 @@ int runImport(const QStringList &rest)
         remark(notice);
     if (skip && !plan.conflicts.isEmpty())
         remark(QStringLiteral("Zostały pliki biblioteki dla zdań: %1.").arg(shown.join(QStringLiteral(", "))));
-    say(added.isEmpty() ? QStringLiteral("Biblioteka ma już wszystko z tego pakietu, niczego nie dodano.")
-                        : QStringLiteral("Dodano do biblioteki %1.").arg(countOf(int(added.size()), "plik", "pliki", "plików")));
+    if (!added.isEmpty())
+        say(QStringLiteral("Dodano do biblioteki %1.").arg(countOf(int(added.size()), "plik", "pliki", "plików")));
+    else if (plan.conflicts.isEmpty())
+        say(QStringLiteral("Biblioteka ma już wszystko z tego pakietu, niczego nie dodano."));
+    else
+        say(QStringLiteral("Niczego nie dodano: zostały pliki biblioteki, a reszta pakietu już w niej jest."));
     return 0;
 }
 
