@@ -281,7 +281,7 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     if (m_places.exerciseProgram.isEmpty())
         ui->BCwicz->setToolTip(QStringLiteral("Nie znaleziono programu z ćwiczeniem."));
     showLibrary();
-    recoverInterruptedImports();
+    QMetaObject::invokeMethod(this, &EditorWindow::recoverInterruptedImports, Qt::QueuedConnection);
 }
 
 EditorWindow::~EditorWindow() = default;

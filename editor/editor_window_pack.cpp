@@ -90,9 +90,12 @@ void EditorWindow::recoverImportsIn(const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
+    // Put right at once, before the library is read; told once the window
+    // shows (a library is opened before it does at the program's start).
     const QStringList notes = zd::recoverInterruptedImports(folder, moveFileToTrash);
     if (!notes.isEmpty())
-        m_desk->tell(this, notes.join(QStringLiteral("\n\n")));
+        QMetaObject::invokeMethod(
+            this, [this, notes] { m_desk->tell(this, notes.join(QStringLiteral("\n\n"))); }, Qt::QueuedConnection);
 }
 
 void EditorWindow::recoverInterruptedImports()

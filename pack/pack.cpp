@@ -1030,9 +1030,10 @@ bool writePack(const QString &library, const QString &packPath, const QString &t
     }
     WriteArchive archive;
     const auto fail = [&](const QString &why) {
-        // Never again written to: the handle is closed below, and its
-        // number may soon be another file's.
-        archive_write_fail(archive.handle);
+        // Closed while its handle is still the output's (what it writes
+        // there is thrown away with it): never again written to, since the
+        // handle's number may soon be another file's.
+        archive_write_close(archive.handle);
         ::close(folder);
         ::close(output.fd);
         if (!output.temporary.isEmpty())

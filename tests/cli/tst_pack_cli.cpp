@@ -232,22 +232,28 @@ private slots:
                               QStringLiteral("oklaski.wav"), QStringLiteral("zle.wav"), QStringLiteral("Żaba skacze.jpg")}));
     }
 
-    // Each file is read a block at a time: a recording larger than the
-    // program's whole memory use goes into the pack, stored as it is.
+    // Each file is read a block at a time: a recording larger than what
+    // the program needs besides (a 96 MiB sparse file) adds nothing like
+    // its size to the program's memory.
     void exportStreamsEachFile()
     {
-        QFile big(m_scratch.library + QStringLiteral("/Żaba skacze.wav"));
-        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(64) << 20));
-        big.close();
         const QString pack = m_scratch.dir->filePath(QStringLiteral("p.zdaniomat"));
-        const Run exported = m_scratch.run({QStringLiteral("eksport"), m_scratch.library, pack});
-        QVERIFY2(exported.exitCode == 0, exported.err.constData());
+        QCOMPARE(m_scratch.run({QStringLiteral("eksport"), m_scratch.library, pack}).exitCode, 0);
+        // The largest of the program's runs so far, in KiB: all small.
         struct rusage usage {};
         QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-        // The largest of the program's runs so far, in KiB: less than the
-        // recording, which was never held whole.
-        QVERIFY2(usage.ru_maxrss < 56 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
-        QVERIFY(QFileInfo(pack).size() > (qint64(64) << 20));
+        const long small = usage.ru_maxrss;
+
+        QFile big(m_scratch.library + QStringLiteral("/Żaba skacze.wav"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(96) << 20));
+        big.close();
+        const Run exported = m_scratch.run({QStringLiteral("eksport"), m_scratch.library, pack});
+        QVERIFY2(exported.exitCode == 0, exported.err.constData());
+        QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+        QVERIFY2(usage.ru_maxrss < small + 48 * 1024, qPrintable(QStringLiteral("%1 KiB, %2 KiB without the recording")
+                                                                   .arg(usage.ru_maxrss)
+                                                                   .arg(small)));
+        QVERIFY(QFileInfo(pack).size() > (qint64(96) << 20));
     }
 
     // JPEG and WAV are stored as they are, the data files and the list

@@ -412,6 +412,7 @@ private slots:
 
         delete window;
         window = showEditorOn(root, library, desk, QStringLiteral(ZD_SAMPLE_LIBRARY));
+        QTRY_VERIFY(folderEntries(mine).filter(QStringLiteral(".zdaniomat-")).isEmpty());
         QStringList names = QDir(mine).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         if (finished) {
             QCOMPARE(names, (QStringList{QStringLiteral("Inny.jpg"), QStringLiteral("Obrazek numer 1.jpg"),
@@ -423,9 +424,9 @@ private slots:
             }
             QCOMPARE(desk->messages, QStringList());
         } else {
+            QTRY_COMPARE(desk->messages.size(), 1);
             QCOMPARE(folderTree(mine), before);
             QCOMPARE(filesIn(trashFiles()), QStringList());
-            QCOMPARE(desk->messages.size(), 1);
             QVERIFY2(desk->messages.first().contains(QStringLiteral("przerwano w połowie")), qPrintable(desk->messages.first()));
         }
     }
