@@ -5,11 +5,11 @@
 // up. The built editor is run as a user would run it.
 
 #include "folder_tree.h"
+#include "hand_made_pack.h"
 #include "run_editor.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <unistd.h>
@@ -107,7 +107,8 @@ private slots:
         // "eksport" refuses such a pair itself, so the pack is put
         // together by hand.
         const QString pack = m_scratch.dir->filePath(QStringLiteral("p.zdaniomat"));
-        QVERIFY(makePack(pack, {{QStringLiteral("Pies biega.jpg"), "pies"}, {QStringLiteral("PIES BIEGA.jpg"), "PIES"}}));
+        const QList<zd::test::Entry> files{{"Pies biega.jpg", "pies"}, {"PIES BIEGA.jpg", "PIES"}};
+        QVERIFY(zd::test::writeZip(pack, files + QList<zd::test::Entry>{{"manifest.json", zd::test::honestManifest(files)}}));
         const QStringList before = folderEntries(m_library);
         for (const QStringList &arguments : {QStringList{QStringLiteral("import"), pack, m_library},
                                              QStringList{QStringLiteral("import"), pack}}) {
@@ -191,30 +192,6 @@ private:
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_stick);
         return environment;
-    }
-
-    // A pack of these files with a manifest telling the truth, zipped by
-    // Python's zipfile (the test's own, not the program's writer).
-    bool makePack(const QString &path, const QList<QPair<QString, QByteArray>> &files)
-    {
-        QString script = QStringLiteral("import hashlib, json, sys, zipfile\n"
-                                        "files = json.loads(sys.argv[2])\n"
-                                        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                                        "listed = []\n"
-                                        "for name, data in files:\n"
-                                        "    b = data.encode()\n"
-                                        "    listed.append({'name': name, 'size': len(b), 'sha256': hashlib.sha256(b).hexdigest()})\n"
-                                        "    z.writestr(name, b)\n"
-                                        "z.writestr('manifest.json', json.dumps({'format': 'zdaniomat-pakiet', 'version': 1, "
-                                        "'title': 'Psy', 'author': '', 'files': listed}))\n"
-                                        "z.close()\n");
-        QStringList pairs;
-        for (const auto &file : files)
-            pairs.append(QStringLiteral("[\"%1\", \"%2\"]").arg(file.first, QString::fromUtf8(file.second)));
-        QProcess python;
-        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path,
-                                                 QStringLiteral("[%1]").arg(pairs.join(u','))});
-        return python.waitForFinished() && python.exitCode() == 0;
     }
 
     QString m_stick;
