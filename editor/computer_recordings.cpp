@@ -32,7 +32,7 @@ QString ComputerRecordingsSummary::text() const
     QString text = made > 0 ? QStringLiteral("Głos komputera nagrał %1.").arg(countOf(made, "zdanie", "zdania", "zdań"))
                             : QStringLiteral("Głos komputera nie nagrał żadnego zdania.");
     if (left > 0)
-        text += QStringLiteral(" Przerwano: bez nagrania pozostaje %1.").arg(countOf(left, "zdanie", "zdania", "zdań"));
+        text += QStringLiteral(" Przerwano: %1 nadal bez nagrania.").arg(countOf(left, "zdanie", "zdania", "zdań"));
     if (!notes.isEmpty())
         text += QStringLiteral("\n\n") + notes.join(QLatin1Char('\n'));
     if (!failures.isEmpty())

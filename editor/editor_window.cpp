@@ -7,9 +7,8 @@
 #include "computer_recordings.h"
 #include "exercise_folder.h"
 #include "location.h"
-#include "library.h"
-#include "library_pack.h"
 #include "pack.h"
+#include "library.h"
 #include "picture_loader.h"
 #include "photo.h"
 #include "places.h"
@@ -297,12 +296,14 @@ EditorWindow::EditorWindow(const EditorPlaces &places, EditorDesk *desk, QWidget
     if (m_places.exerciseProgram.isEmpty())
         ui->BCwicz->setToolTip(QStringLiteral("Nie znaleziono programu z ćwiczeniem."));
     showLibrary();
+    QMetaObject::invokeMethod(this, &EditorWindow::recoverInterruptedImports, Qt::QueuedConnection);
 }
 
 EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::openLibrary(const QString &folder)
 {
+    recoverImportsIn(folder);
     m_thumbnails.clear();
     ++m_generation;
     m_library->open(folder);
@@ -995,102 +996,6 @@ void EditorWindow::AGlosWszystkimClick()
             });
     ui->AGlosWszystkim->setEnabled(false);
     m_computerRecordings->start();
-}
-
-namespace {
-const QString PackFilter = QStringLiteral("Pakiet Zdaniomatu (*.zdaniomat)");
-}
-
-void EditorWindow::AEksportujClick()
-{
-    const QString folder = m_library->folder();
-    if (folder.isEmpty())
-        return;
-    QString path = m_desk->chooseFileToSave(
-        this, QStringLiteral("Eksportuj pakiet"),
-        QDir::homePath() + u'/' + QFileInfo(folder).fileName() + QLatin1String(PackSuffix), PackFilter);
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(PackSuffix)))
-        path += QLatin1String(PackSuffix);
-    // A pack is often carried on a stick: names it cannot hold are made
-    // right in the library first, or nothing is written.
-    const QStringList unsafe = fatUnsafePictures(folder);
-    if (!unsafe.isEmpty()) {
-        if (!m_desk->ask(this, QStringLiteral("Tych nazw nie zapisze pendrive (znaki ? : * \" < > | albo kropka lub "
-                                              "spacja na końcu):\n\n%1\n\nZmienić je w bibliotece, bez tych znaków, "
-                                              "i zapisać pakiet?")
-                                   .arg(unsafe.join(u'\n')))) {
-            statusBar()->showMessage(QStringLiteral("Pakietu nie zapisano."), 5000);
-            return;
-        }
-        const LibraryChange fixed = makeNamesFatSafe(*m_library);
-        if (!fixed.ok()) {
-            m_desk->tell(this, fixed.message + QStringLiteral(" Pakietu nie zapisano."), MessageKind::Failure);
-            return;
-        }
-    }
-    QString error;
-    if (!writePack(folder, path, QFileInfo(path).completeBaseName(), QString(), &error)) {
-        m_desk->tell(this, error, MessageKind::Failure);
-        return;
-    }
-    statusBar()->showMessage(QStringLiteral("Zapisano pakiet „%1”.").arg(shownFolder(path)), 5000);
-}
-
-void EditorWindow::AImportujClick()
-{
-    const QString path = m_desk->chooseFileToOpen(this, QStringLiteral("Importuj pakiet"), PackFilter);
-    if (!path.isEmpty())
-        importPack(path);
-}
-
-void EditorWindow::importPack(const QString &path)
-{
-    const QString current = m_library->folder();
-    const QString packName = QFileInfo(path).fileName();
-    QString error;
-    if (!current.isEmpty() &&
-        m_desk->ask(this, QStringLiteral("Dodać obrazki z pakietu „%1” do otwartej biblioteki „%2”?\n\n"
-                                         "„Nie”: pakiet stanie się nową biblioteką obok Twojej.")
-                              .arg(packName, shownFolder(current)))) {
-        const std::unique_ptr<UnpackedPack> pack = unpackPack(path, current, &error);
-        if (!pack) {
-            m_desk->tell(this, error, MessageKind::Failure);
-            return;
-        }
-        QSet<QString> replace;
-        for (const QString &sentence : pack->conflicts(current)) {
-            if (m_desk->ask(this, QStringLiteral("„%1” już jest w bibliotece. Zastąpić go tym z pakietu?\n\n"
-                                                 "„Tak”: stary pójdzie do kosza. „Nie”: zostanie stary.")
-                                      .arg(sentence)))
-                replace.insert(sentence);
-        }
-        QStringList added;
-        const bool merged = pack->mergeInto(current, replace, moveFileToTrash, &added, &error);
-        m_library->refresh();
-        if (!merged) {
-            m_desk->tell(this, error, MessageKind::Failure);
-            return;
-        }
-        statusBar()->showMessage(QStringLiteral("Dodano z pakietu „%1”: %2.").arg(packName, countOf(int(added.size()), "plik", "pliki", "plików")), 5000);
-        return;
-    }
-    // A new library beside the user's own.
-    const QString parent = QFileInfo(m_places.ownLibrary).absolutePath();
-    if (!QDir().mkpath(parent)) {
-        m_desk->tell(this, QStringLiteral("Nie można utworzyć katalogu „%1”. Nic nie zapisano.").arg(shownFolder(parent)),
-                     MessageKind::Failure);
-        return;
-    }
-    const std::unique_ptr<UnpackedPack> pack = unpackPack(path, parent, &error);
-    const QString library = pack ? pack->placeAsNewLibrary(parent, &error) : QString();
-    if (library.isEmpty()) {
-        m_desk->tell(this, error, MessageKind::Failure);
-        return;
-    }
-    openLibrary(library);
-    statusBar()->showMessage(QStringLiteral("Pakiet „%1” jest teraz biblioteką „%2”.").arg(packName, shownFolder(library)), 5000);
 }
 
 void EditorWindow::dragEnterEvent(QDragEnterEvent *event)

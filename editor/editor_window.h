@@ -55,6 +55,12 @@ struct KeptRecording {
 // default input.
 inline constexpr char MicrophoneSetting[] = "mikrofon";
 
+// The title and the author a pack is written with.
+struct PackDetails {
+    QString title;
+    QString author;
+};
+
 // What the window asks of the desktop: dialogs that wait for the user,
 // starting another program, and the sound a take is heard with. Tests
 // answer them with a recording fake.
@@ -87,6 +93,16 @@ public:
     // A child's picture (a colour "#rrggbb" or a drawing's name), `current`
     // chosen to start with; empty when cancelled.
     virtual std::optional<QString> choosePicture(QWidget *parent, const QString &current);
+    // A question with a button for each of `choices`, the last one the way
+    // out ("Anuluj"); the number of the choice taken, the last one's when
+    // the question is closed.
+    virtual int choose(QWidget *parent, const QString &question, const QStringList &choices);
+    // One of `items` (children's names, say); its number, or -1 when
+    // cancelled.
+    virtual int chooseFromList(QWidget *parent, const QString &question, const QStringList &items);
+    // The title and author of a pack to write, `proposed` to start with;
+    // empty when cancelled.
+    virtual std::optional<PackDetails> askPackDetails(QWidget *parent, const PackDetails &proposed);
 
 private:
     std::unique_ptr<QtAudioVoice> m_listening;  // opened at the first take heard
@@ -109,9 +125,15 @@ public:
     // Adds photos, asking for each one's sentence.
     void addPhotos(const QStringList &paths);
     // Imports an exercise pack: into the open library when the user says
-    // so (each picture it already has asked about), else as a new library
-    // beside the user's own, which is then opened.
+    // so (the sentences it has in another form asked about once), else as
+    // a new library in the folder of libraries made from packs, which is
+    // then opened and offered to practise, to add to the user's own or to
+    // give to a child. Off the window's thread, with "Anuluj".
     void importPack(const QString &path);
+    // Finishes or undoes the imports a killed process left half done in
+    // the user's own library, the libraries made from packs and their
+    // folder (as opening a library does for that library).
+    void recoverInterruptedImports();
     // The file name of the selected picture, or empty.
     QString selectedPicture() const;
     void selectPicture(const QString &fileName);
@@ -162,6 +184,20 @@ private:
     QListWidgetItem *itemOf(const QString &fileName) const;
     // Finds the folder in which the exercise finds this library as "Zasoby".
     QString workingFolderFor(const QString &library, QString *error) const;
+    // Packs (editor_window_pack.cpp): where new libraries from packs go, a
+    // pack merged into a library (true when it was), what is offered after
+    // a pack became a new library, and the imports left half done in a
+    // folder finished or undone.
+    QString packLibrariesFolder() const;
+    bool mergePack(const QString &packPath, const QString &library);
+    void offerNewLibrary(const QString &packPath, const QString &library);
+    void recoverImportsIn(const QString &folder);
+    // A pack's job that did not end well: stopped by the user (a line in
+    // the status bar) or failed (its reason told).
+    void packJobFailed(bool stopped, const QString &whenStopped, const QString &error);
+    // The children's store when the user has children's data (never made
+    // here), else nullptr.
+    ChildStore *existingChildStore();
 
     std::unique_ptr<Ui::EditorWindow> ui;
     EditorPlaces m_places;

@@ -1,12 +1,13 @@
 #include "file_writer.h"
 
+#include "system_error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -72,7 +73,7 @@ std::optional<StagedFile> FileWriter::stage(const QString &target, const QByteAr
     if (fd < 0) {
         const int reason = errno;
         if (error)
-            *error = writeFailureText(target, QString::fromLocal8Bit(std::strerror(reason)), reason);
+            *error = writeFailureText(target, systemErrorText(reason), reason);
         return std::nullopt;
     }
     QFile file;
@@ -82,7 +83,7 @@ std::optional<StagedFile> FileWriter::stage(const QString &target, const QByteAr
         file.close();
         discard(staged);
         if (error)
-            *error = writeFailureText(target, QString::fromLocal8Bit(std::strerror(reason)), reason);
+            *error = writeFailureText(target, systemErrorText(reason), reason);
         return std::nullopt;
     };
     for (qint64 done = 0; done < data.size();) {
@@ -112,7 +113,7 @@ bool FileWriter::commit(const StagedFile &file, QString *error)
     const int reason = errno;
     discard(file);
     if (error)
-        *error = writeFailureText(file.target, QString::fromLocal8Bit(std::strerror(reason)), reason);
+        *error = writeFailureText(file.target, systemErrorText(reason), reason);
     return false;
 }
 

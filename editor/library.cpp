@@ -1,5 +1,8 @@
 #include "library.h"
 
+#include "polish_count.h"
+#include "system_error.h"
+
 #include "picture_name_check.h"
 #include "photo.h"
 #include "picture_list.h"
@@ -13,7 +16,6 @@
 #include <QHash>
 
 #include <cerrno>
-#include <cstring>
 
 namespace zd {
 
@@ -46,20 +48,9 @@ QString composed(const QString &text)
 
 QString systemReason()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemErrorText(errno);
 }
 
-// "1 znak", "3 znaki", "5 znaków".
-QString characters(int n)
-{
-    const int tens = n % 100;
-    const int units = n % 10;
-    if (n == 1)
-        return QStringLiteral("1 znak");
-    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
-        return QStringLiteral("%1 znaki").arg(n);
-    return QStringLiteral("%1 znaków").arg(n);
-}
 
 // The steps of one change, undone in reverse order when a later step
 // fails: files moved to the trash come back, renamed ones get their names
@@ -144,7 +135,7 @@ QString sentenceFaultText(const SentenceCheck &check)
         return QStringLiteral("Zdanie nie może zawierać tabulatora ani końca wiersza.");
     case SentenceFault::TooLong:
         return QStringLiteral("Zdanie jest za długie na nazwę pliku na dysku tej biblioteki: skróć je o %1.")
-            .arg(characters(check.excess));
+            .arg(countOf(check.excess, "znak", "znaki", "znaków"));
     case SentenceFault::FeedbackSound:
         return QStringLiteral("Tak nazywa się dźwięk biblioteki (oklaski po dobrym ułożeniu, "
                               "„zle” po złym), a nie zdanie. Wpisz inne zdanie.");

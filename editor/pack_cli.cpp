@@ -5,6 +5,7 @@
 #include "library_pack.h"
 #include "pack.h"
 #include "places.h"
+#include "polish_count.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,19 @@ const QString ImportSynopsis =
 void say(const QString &text)
 {
     QTextStream(stdout) << text << Qt::endl;
+}
+
+// A remark beside the result: the standard error, so that the standard
+// output stays the result alone.
+void remark(const QString &text)
+{
+    QTextStream(stderr) << text << Qt::endl;
+}
+
+void remarkAll(const QStringList &texts)
+{
+    for (const QString &text : texts)
+        remark(text);
 }
 
 int runExport(const QStringList &rest)
@@ -73,8 +87,11 @@ int runExport(const QStringList &rest)
         say(QStringLiteral("Zmieniono nazwy: %1.").arg(fixed.message));
     }
     QString error;
-    if (!writePack(folder, packPath, title, author, &error))
+    PackExportReport report;
+    if (!writePack(folder, packPath, title, author, &error, &report))
         return refuseCommand(error);
+    for (const QString &left : std::as_const(report.leftOut))
+        remark(QStringLiteral("Pominięto %1.").arg(left));
     say(QDir::toNativeSeparators(packPath));
     return 0;
 }
@@ -102,38 +119,51 @@ int runImport(const QStringList &rest)
     QString error;
 
     if (positional.size() == 1) {
-        // A new library beside the user's own.
-        const QString parent = userWorkingFolder();
-        if (!QDir().mkpath(parent))
-            return refuseCommand(QStringLiteral("Nie można utworzyć katalogu „%1”. Nic nie zapisano.")
-                                     .arg(QDir::toNativeSeparators(parent)));
-        const std::unique_ptr<UnpackedPack> pack = unpackPack(packPath, parent, &error);
-        if (!pack)
-            return refuseCommand(error);
-        const QString library = pack->placeAsNewLibrary(parent, &error);
-        if (library.isEmpty())
-            return refuseCommand(error);
-        say(QDir::toNativeSeparators(library));
+        // A new library of its own, in the folder of libraries made from
+        // packs.
+        const NewLibraryFromPack made = importAsNewLibrary(packPath, packLibrariesFolder(userWorkingFolder()));
+        remarkAll(made.notes);
+        if (made.library.isEmpty())
+            return refuseCommand(made.error);
+        if (!made.notice.isEmpty())
+            remark(made.notice);
+        say(QDir::toNativeSeparators(made.library));
         return 0;
     }
 
     const QString library = QFileInfo(positional.at(1)).absoluteFilePath();
     if (!QFileInfo(library).isDir())
         return refuseCommand(QStringLiteral("„%1” nie jest katalogiem biblioteki.").arg(positional.at(1)));
+    remarkAll(recoverInterruptedImports(library, moveFileToTrash));
     const std::unique_ptr<UnpackedPack> pack = unpackPack(packPath, library, &error);
     if (!pack)
         return refuseCommand(error);
-    const QStringList conflicts = pack->conflicts(library);
-    if (!conflicts.isEmpty() && !replace && !skip) {
-        return refuseCommand(QStringLiteral("Te obrazki lub dźwięki z pakietu już są w bibliotece: %1. Dodaj --zastap "
-                                            "(stare pójdą do kosza) albo --pomin (zostaną stare). Nic nie zapisano.")
-                                 .arg(conflicts.join(QStringLiteral(", "))));
+    const PackMergePlan plan = pack->planFor(library);
+    QStringList shown;
+    for (const QString &sentence : plan.conflicts)
+        shown.append(shownPackSentence(sentence));
+    if (!plan.conflicts.isEmpty() && !replace && !skip) {
+        return refuseCommand(QStringLiteral("Te zdania z pakietu są już w bibliotece w innej postaci: %1. Dodaj "
+                                            "--zastap (stare pliki pójdą do kosza) albo --pomin (zostaną stare). "
+                                            "Nic nie zapisano.")
+                                 .arg(shown.join(QStringLiteral(", "))));
     }
-    const QSet<QString> replaced = replace ? QSet<QString>(conflicts.cbegin(), conflicts.cend()) : QSet<QString>();
+    const QSet<QString> replaced =
+        replace ? QSet<QString>(plan.conflicts.cbegin(), plan.conflicts.cend()) : QSet<QString>();
     QStringList added;
-    if (!pack->mergeInto(library, replaced, moveFileToTrash, &added, &error))
+    QString notice;
+    if (!pack->mergeInto(library, replaced, moveFileToTrash, &added, &error, {}, &notice, &plan))
         return refuseCommand(error);
-    say(QStringLiteral("Dodano do biblioteki %1 plików.").arg(added.size()));
+    if (!notice.isEmpty())
+        remark(notice);
+    if (skip && !plan.conflicts.isEmpty())
+        remark(QStringLiteral("Zostały pliki biblioteki dla zdań: %1.").arg(shown.join(QStringLiteral(", "))));
+    if (!added.isEmpty())
+        say(QStringLiteral("Dodano do biblioteki %1.").arg(countOf(int(added.size()), "plik", "pliki", "plików")));
+    else if (plan.conflicts.isEmpty())
+        say(QStringLiteral("Biblioteka ma już wszystko z tego pakietu, niczego nie dodano."));
+    else
+        say(QStringLiteral("Niczego nie dodano: zostały pliki biblioteki, a reszta pakietu już w niej jest."));
     return 0;
 }
 

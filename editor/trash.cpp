@@ -1,5 +1,7 @@
 #include "trash.h"
 
+#include "system_error.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,7 +140,8 @@ QString Trash::homeTrash()
     return data.isEmpty() ? QString() : data + QStringLiteral("/Trash");
 }
 
-std::optional<TrashedFile> Trash::moveToTrash(const QString &path, QString *error, bool *vanished)
+std::optional<TrashedFile> Trash::moveToTrash(const QString &path, QString *error, bool *vanished,
+                                              const QString &formerPath)
 {
     if (vanished)
         *vanished = false;
@@ -153,7 +155,8 @@ std::optional<TrashedFile> Trash::moveToTrash(const QString &path, QString *erro
     }
     // The folder the file is in, resolved: the trash's record of where the
     // file came from must lead back to it.
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString folder =
+        QFileInfo(QFileInfo(formerPath.isEmpty() ? path : formerPath).absolutePath()).canonicalFilePath();
     if (folder.isEmpty()) {
         if (error)
             *error = cannotTrash(path);
@@ -229,7 +232,7 @@ std::optional<TrashedFile> Trash::moveToTrash(const QString &path, QString *erro
             *vanished = true;
         if (error)
             *error = QStringLiteral("Nie udało się przenieść pliku „%1” do kosza (%2), więc niczego nie usunięto.")
-                         .arg(name, QString::fromLocal8Bit(std::strerror(reason)));
+                         .arg(name, systemErrorText(reason));
         return std::nullopt;
     }
     if (error)
@@ -255,7 +258,7 @@ QString Trash::homeTrash()
     return {};
 }
 
-std::optional<TrashedFile> Trash::moveToTrash(const QString &path, QString *error, bool *vanished)
+std::optional<TrashedFile> Trash::moveToTrash(const QString &path, QString *error, bool *vanished, const QString &)
 {
     if (vanished)
         *vanished = false;

@@ -30,9 +30,12 @@ public:
     // never what it points to) into the trash. On failure nothing was moved
     // and `error` says why in Polish; `vanished` tells that the disk had no
     // such file after all (a USB stick through FUSE may find a name for a
-    // moment after its file moved).
+    // moment after its file moved). `formerPath`, when given, is where the
+    // trash records the file as coming from (the same name in the same
+    // file system, the file waiting elsewhere meanwhile): the file manager
+    // puts it back there.
     static std::optional<TrashedFile> moveToTrash(const QString &path, QString *error = nullptr,
-                                                  bool *vanished = nullptr);
+                                                  bool *vanished = nullptr, const QString &formerPath = {});
 
     // Puts a trashed file back where it was, unless something else took
     // its place meanwhile. True when it is back.

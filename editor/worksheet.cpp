@@ -1,5 +1,7 @@
 #include "worksheet.h"
 
+#include "polish_count.h"
+
 #include "a4_pdf.h"
 #include "file_writer.h"
 #include "library.h"
@@ -283,8 +285,7 @@ void drawBookTitle(QPainter &painter, const QRectF &half, const PrintOptions &op
     painter.drawText(QRectF(half.left(), half.bottom() - half.height() * 0.12, half.width(), half.height() * 0.12),
                      Qt::AlignCenter | Qt::AlignBottom,
                      QStringLiteral("Zdaniomat · %1 do czytania razem")
-                         .arg(pictures == 1 ? QStringLiteral("1 obrazek")
-                                            : QStringLiteral("%1 obrazków").arg(pictures)));
+                         .arg(countOf(pictures, "obrazek", "obrazki", "obrazków")));
 }
 
 void drawBookPage(QPainter &painter, const QRectF &half, const PrintedPicture &picture, const QImage &image,

@@ -11,6 +11,7 @@
 // and Qt's options are the same as when it is started directly.
 
 #include "places.h"
+#include "system_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -39,7 +39,7 @@ int fail(int status, const QString &message)
 
 QString lastError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return zd::systemErrorText(errno);
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ QString userWorkingFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zdaniomat");
 }
 
+QString packLibrariesFolder(const QString &workingFolder)
+{
+    return workingFolder + QLatin1Char('/') + QLatin1String(PackLibrariesFolderName);
+}
+
 QString installedWorkingFolder(const QString &programFolder)
 {
     return QDir::cleanPath(programFolder + QStringLiteral("/" ZD_DATA_FROM_BIN));

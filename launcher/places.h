@@ -23,6 +23,13 @@ inline constexpr char LibraryFolderName[] = "Zasoby";
 // editor fills. Not created here.
 QString userWorkingFolder();
 
+// The folder of a working folder that libraries made from packs go into,
+// one folder each ("biblioteki/Zwierzęta"): never beside the user's own
+// library and the children's files, whatever a pack's title. Not created
+// here.
+inline constexpr char PackLibrariesFolderName[] = "biblioteki";
+QString packLibrariesFolder(const QString &workingFolder);
+
 // The working folder installed with the program, holding the bundled
 // library, found from the folder of the running program (its bin folder).
 QString installedWorkingFolder(const QString &programFolder);

@@ -1,5 +1,7 @@
 #include "picture_extras.h"
 
+#include "polish_count.h"
+
 #include "picture_name_check.h"
 #include "sentence.h"
 
@@ -213,8 +215,8 @@ bool checkPictureExtras(const QString &pictureFileName, const PictureExtras &ext
         }
     }
     if (words.size() + extras.extraWords.size() > MaxSentenceWords) {
-        *error = QStringLiteral("Zdanie ma %1 wyrazów, a razem z dodatkowymi może ich być najwyżej %2.")
-                     .arg(words.size())
+        *error = QStringLiteral("Zdanie ma %1, a razem z dodatkowymi może ich być najwyżej %2.")
+                     .arg(countOf(int(words.size()), "wyraz", "wyrazy", "wyrazów"))
                      .arg(MaxSentenceWords);
         return false;
     }
@@ -244,8 +246,8 @@ bool checkPictureExtras(const QString &pictureFileName, const PictureExtras &ext
 bool checkWordTimings(const WordTimings &timings, qsizetype wordCount, QString *error)
 {
     if (timings.words.size() != wordCount) {
-        *error = QStringLiteral("Czasy podano dla %1 wyrazów, a zdanie ma ich %2.")
-                     .arg(timings.words.size())
+        *error = QStringLiteral("Czasy podano dla %1, a zdanie ma ich %2.")
+                     .arg(countOf(int(timings.words.size()), "wyrazu", "wyrazów", "wyrazów"))
                      .arg(wordCount);
         return false;
     }

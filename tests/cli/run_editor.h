@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <signal.h>
 #include <QtGlobal>
 
 namespace zd::test {
@@ -51,6 +53,34 @@ inline Run runEditor(const QStringList &arguments, const QProcessEnvironment &ex
     return result;
 }
 
+// Runs the editor with `arguments` as runEditor does, held at a named step
+// of a pack's work (ZD_PACK_PAUSE=STEP:N, which it tells on the standard
+// error), and kills it there (SIGKILL), as a power cut or the system's
+// out-of-memory killer would. False when it never got there.
+inline bool killEditorAt(const QByteArray &step, const QStringList &arguments, const QProcessEnvironment &extra,
+                         const QString &workingFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nie-ma-takiej-platformy"));
+    environment.insert(extra);
+    environment.insert(QStringLiteral("ZD_PACK_PAUSE"), QString::fromLatin1(step));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.setReadChannel(QProcess::StandardError);
+    process.start(QStringLiteral(ZD_EDITOR_PROGRAM), arguments);
+    QByteArray said;
+    while (!said.contains("ZD_PACK_PAUSE " + step) && process.waitForReadyRead(20'000))
+        said += process.readAllStandardError();
+    const bool held = said.contains("ZD_PACK_PAUSE " + step) && process.state() == QProcess::Running;
+    if (process.state() == QProcess::Running)
+        ::kill(pid_t(process.processId()), SIGKILL);
+    process.waitForFinished();
+    if (!held)
+        qWarning("zdaniomat-edytor was not held at %s: %s", step.constData(), said.constData());
+    return held;
+}
+
 // A file's bytes; empty when it cannot be read.
 inline QByteArray contents(const QString &path)
 {
@@ -89,11 +119,26 @@ struct LibraryScratch
         return dir->isValid() && QDir().mkpath(dir->filePath(QStringLiteral("data"))) && QDir().mkpath(library);
     }
 
-    Run run(const QStringList &arguments, QProcessEnvironment extra = {}) const
+    // The data folder and the home are the scratch's own unless `extra`
+    // names others.
+    QProcessEnvironment environment(const QProcessEnvironment &extra = {}) const
     {
-        extra.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("data")));
-        extra.insert(QStringLiteral("HOME"), dir->path());
-        return runEditor(arguments, extra, dir->path());
+        QProcessEnvironment own;
+        own.insert(QStringLiteral("XDG_DATA_HOME"), dir->filePath(QStringLiteral("data")));
+        own.insert(QStringLiteral("HOME"), dir->path());
+        own.insert(extra);
+        return own;
+    }
+
+    Run run(const QStringList &arguments, const QProcessEnvironment &extra = {}) const
+    {
+        return runEditor(arguments, environment(extra), dir->path());
+    }
+
+    // Runs it held at `step` and kills it there (killEditorAt).
+    bool killAt(const QByteArray &step, const QStringList &arguments) const
+    {
+        return killEditorAt(step, arguments, environment(), dir->path());
     }
 };
 

@@ -75,7 +75,7 @@ private slots:
                                       << QStringList{QStringLiteral("jest")} << "Andika";
         QTest::newRow("książeczka") << QStringList{QStringLiteral("--ksiazeczka")} << 2
                                     << QStringList{QStringLiteral("Moja"), QStringLiteral("Słońce"),
-                                                   QStringLiteral("świeci.")}
+                                                   QStringLiteral("świeci."), QStringLiteral("obrazki")}
                                     << "Andika";
     }
 

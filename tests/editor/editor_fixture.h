@@ -105,6 +105,34 @@ public:
         return {recording, recording.isEmpty() ? std::nullopt : recordingTimings};
     }
     void listen(const Take &take) override { listenedMs.append(take.durationMs()); }
+
+    // The questions with several choices: the numbers taken, in turn (none
+    // left: the last choice, the way out), and "question|choice|…" of each.
+    QList<int> choices;
+    QStringList choiceQuestions;
+    int choose(QWidget *, const QString &question, const QStringList &offered) override
+    {
+        choiceQuestions.append((QStringList(question) + offered).join(QLatin1Char('|')));
+        return choices.isEmpty() ? int(offered.size()) - 1 : choices.takeFirst();
+    }
+    // A choice from a list: the numbers taken, in turn (none left:
+    // cancelled), and "question|item|…" of each.
+    QList<int> listChoices;
+    QStringList listQuestions;
+    int chooseFromList(QWidget *, const QString &question, const QStringList &items) override
+    {
+        listQuestions.append((QStringList(question) + items).join(QLatin1Char('|')));
+        return listChoices.isEmpty() ? -1 : listChoices.takeFirst();
+    }
+    // A pack's title and author: what is answered (unset: the proposal
+    // taken as it is), and "title|author" of each proposal.
+    std::optional<std::optional<PackDetails>> packDetails;
+    QStringList packDetailsProposed;
+    std::optional<PackDetails> askPackDetails(QWidget *, const PackDetails &proposed) override
+    {
+        packDetailsProposed.append(proposed.title + QLatin1Char('|') + proposed.author);
+        return packDetails ? *packDetails : std::optional<PackDetails>(proposed);
+    }
 };
 
 // Acts on the next modal dialog of that class once it shows, inside the

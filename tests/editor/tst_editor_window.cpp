@@ -1106,7 +1106,7 @@ private slots:
         QVERIFY2(summary.contains(cancelled ? QStringLiteral("Głos komputera nagrał 1 zdanie.")
                                             : QStringLiteral("Głos komputera nagrał 2 zdania.")),
                  qPrintable(summary));
-        QCOMPARE(summary.contains(QStringLiteral("Przerwano: bez nagrania pozostaje 1 zdanie.")), cancelled);
+        QCOMPARE(summary.contains(QStringLiteral("Przerwano: 1 zdanie nadal bez nagrania.")), cancelled);
         // All made: the information icon; given up half way: a warning.
         QCOMPARE(desk->kinds, QList<MessageKind>{cancelled ? MessageKind::Partial : MessageKind::Success});
         QCOMPARE(desk->listenedMs.size(), made);

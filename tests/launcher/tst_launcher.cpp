@@ -143,15 +143,21 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("expected");  // "here", "user" or "installed"
         QTest::addColumn<bool>("relativeDataHome");
+        // Libraries made from packs beside the user's own, in
+        // "biblioteki", one of them titled "Zasoby": never taken for it.
+        QTest::addColumn<bool>("fromPacks");
 
-        QTest::newRow("started where a library is") << true << "Kot.jpg" << "here" << false;
-        QTest::newRow("the user's library holds a picture") << false << "Kot.jpg" << "user" << false;
-        QTest::newRow("the user's library is empty") << false << "" << "installed" << false;
-        QTest::newRow("the user has no library") << false << "-" << "installed" << false;
+        QTest::newRow("started where a library is") << true << "Kot.jpg" << "here" << false << false;
+        QTest::newRow("the user's library holds a picture") << false << "Kot.jpg" << "user" << false << false;
+        QTest::newRow("the user's library is empty") << false << "" << "installed" << false << false;
+        QTest::newRow("the user has no library") << false << "-" << "installed" << false << false;
         // XDG_DATA_HOME=data names no folder: the base directory rules
         // ignore a relative path, so a library under the folder the
         // launcher is started in is not the user's.
-        QTest::newRow("a relative XDG_DATA_HOME") << false << "Kot.jpg" << "installed" << true;
+        QTest::newRow("a relative XDG_DATA_HOME") << false << "Kot.jpg" << "installed" << true << false;
+        QTest::newRow("the user's library beside libraries from packs") << false << "Kot.jpg" << "user" << false
+                                                                         << true;
+        QTest::newRow("only libraries from packs") << false << "-" << "installed" << false << true;
     }
 
     void becomesTheExerciseInTheChosenFolder()
@@ -160,6 +166,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, expected);
         QFETCH(bool, relativeDataHome);
+        QFETCH(bool, fromPacks);
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         const Install install = layOut(tmp.filePath(QStringLiteral("prefix")), true);
@@ -170,6 +177,12 @@ private slots:
                                                     : tmp.filePath(QStringLiteral("data/zdaniomat"));
         if (user != QLatin1String("-"))
             QVERIFY(makeLibrary(userFolder, user));
+        if (fromPacks) {
+            for (const char *title : {"Zasoby", "Zwierzęta"}) {
+                const QString library = zd::packLibrariesFolder(userFolder) + u'/' + QLatin1String(title);
+                QVERIFY(QDir().mkpath(library) && QFile(library + QStringLiteral("/Pies.jpg")).open(QIODevice::WriteOnly));
+            }
+        }
         const QHash<QString, QString> folders{{QStringLiteral("here"), here},
                                               {QStringLiteral("user"), userFolder},
                                               {QStringLiteral("installed"), install.installedFolder}};

@@ -2,25 +2,26 @@
 // is the same byte for byte; a hostile pack, made here with libarchive, is
 // refused with nothing written.
 
+#include "folder_tree.h"
+#include "hand_made_pack.h"
 #include "pack.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <archive.h>
-#include <archive_entry.h>
 
-#include <locale.h>
 
 using namespace zd;
+using zd::test::folderTree;
+using zd::test::Entry;
+using zd::test::Listed;
+using zd::test::honestManifest;
+using zd::test::manifestOf;
+using zd::test::sha256;
+using zd::test::writeZip;
 
 namespace {
 
@@ -34,107 +35,6 @@ bool put(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Every entry under a folder, hidden ones too, with the contents of files.
-QMap<QString, QByteArray> tree(const QString &folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        entries.insert(QDir(folder).relativeFilePath(path), it.fileInfo().isFile() ? contents(path) : QByteArray("<>"));
-    }
-    return entries;
-}
-
-QByteArray sha256(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// One entry of a ZIP file made by the test.
-struct Entry {
-    enum Kind { File, Symlink, Directory };
-    Entry(const QByteArray &name = {}, const QByteArray &data = {}, Kind kind = File, const QByteArray &linkTarget = {})
-        : name(name), data(data), kind(kind), linkTarget(linkTarget)
-    {
-    }
-    QByteArray name;  // UTF-8, as stored
-    QByteArray data;
-    Kind kind;
-    QByteArray linkTarget;
-};
-
-// Writes a ZIP file through libarchive, the names as UTF-8 bytes.
-bool writeZip(const QString &path, const QList<Entry> &entries)
-{
-    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    locale_t previous = uselocale(utf8);
-    struct archive *zip = archive_write_new();
-    archive_write_set_format_zip(zip);
-    archive_write_set_format_option(zip, "zip", "hdrcharset", "UTF-8");
-    bool ok = archive_write_open_filename(zip, QFile::encodeName(path).constData()) == ARCHIVE_OK;
-    for (const Entry &entry : entries) {
-        struct archive_entry *header = archive_entry_new();
-        archive_entry_set_pathname_utf8(header, entry.name.constData());
-        archive_entry_set_perm(header, 0644);
-        switch (entry.kind) {
-        case Entry::File:
-            archive_entry_set_filetype(header, AE_IFREG);
-            archive_entry_set_size(header, entry.data.size());
-            break;
-        case Entry::Symlink:
-            archive_entry_set_filetype(header, AE_IFLNK);
-            archive_entry_set_symlink(header, entry.linkTarget.constData());
-            break;
-        case Entry::Directory:
-            archive_entry_set_filetype(header, AE_IFDIR);
-            archive_entry_set_perm(header, 0755);
-            break;
-        }
-        ok = ok && archive_write_header(zip, header) == ARCHIVE_OK;
-        if (entry.kind == Entry::File && !entry.data.isEmpty())
-            ok = ok && archive_write_data(zip, entry.data.constData(), entry.data.size()) == entry.data.size();
-        archive_entry_free(header);
-    }
-    ok = archive_write_close(zip) == ARCHIVE_OK && ok;
-    archive_write_free(zip);
-    uselocale(previous);
-    freelocale(utf8);
-    return ok;
-}
-
-struct Listed {
-    QString name;
-    qint64 size;
-    QByteArray sha256;
-};
-
-QByteArray manifestOf(const QList<Listed> &files, int version = 1)
-{
-    QJsonArray list;
-    for (const Listed &file : files) {
-        list.append(QJsonObject{{QStringLiteral("name"), file.name},
-                                {QStringLiteral("size"), double(file.size)},
-                                {QStringLiteral("sha256"), QString::fromLatin1(file.sha256)}});
-    }
-    return QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("zdaniomat-pakiet")},
-                                     {QStringLiteral("version"), version},
-                                     {QStringLiteral("title"), QStringLiteral("Obcy")},
-                                     {QStringLiteral("author"), QString()},
-                                     {QStringLiteral("files"), list}})
-        .toJson();
-}
-
-// The manifest telling the truth about these entries.
-QByteArray honestManifest(const QList<Entry> &entries)
-{
-    QList<Listed> files;
-    for (const Entry &entry : entries)
-        files.append({QString::fromUtf8(entry.name), entry.data.size(), sha256(entry.data)});
-    return manifestOf(files);
 }
 
 const QByteArray Photo = QByteArray("\xff\xd8\xff\xe0 a photo of a cat \xff\xd9");
@@ -167,8 +67,15 @@ private slots:
     void fatSafeSentenceDropsWhatAStickCannotHold();
     void hostilePackIsRefusedWithNothingWritten_data();
     void hostilePackIsRefusedWithNothingWritten();
+    void anEncryptedPackIsRefusedInPolish();
     void newLibraryNamesAreUnique();
+    void newLibraryNamesArePlainNamesAStickHolds_data();
+    void newLibraryNamesArePlainNamesAStickHolds();
+    void aTitleTooLongIsShortenedAndSaidSo();
     void mergeReplacesOrKeepsAsAsked();
+    void thePlanComparesFilesByTheirBytes();
+    void aMergeThatCannotFinishIsUndone();
+    void aRunningImportIsLeftAlone();
 };
 
 void TestPack::exportThenImportGivesTheSameFiles()
@@ -184,7 +91,7 @@ void TestPack::exportThenImportGivesTheSameFiles()
     const QString packPath = scratch.filePath(QStringLiteral("Zwierzęta.zdaniomat"));
     QString error;
     QVERIFY2(writePack(library, packPath, QStringLiteral("Zwierzęta"), QStringLiteral("Ania"), &error), qPrintable(error));
-    QCOMPARE(tree(scratch.path()).keys().filter(QStringLiteral(".zdaniomat-")), QStringList());
+    QCOMPARE(folderTree(scratch.path()).keys().filter(QStringLiteral(".zdaniomat-")), QStringList());
 
     const QString parent = scratch.filePath(QStringLiteral("dom"));
     QVERIFY(QDir().mkpath(parent));
@@ -196,10 +103,10 @@ void TestPack::exportThenImportGivesTheSameFiles()
     QCOMPARE(imported, parent + QStringLiteral("/Zwierzęta"));
     pack.reset();
 
-    QMap<QString, QByteArray> expected = tree(library);
+    QMap<QString, QByteArray> expected = folderTree(library);
     expected.remove(QStringLiteral("notatki.txt"));
     QCOMPARE(expected.size(), 45);
-    const QMap<QString, QByteArray> got = tree(imported);
+    const QMap<QString, QByteArray> got = folderTree(imported);
     QCOMPARE(got.keys(), expected.keys());
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QVERIFY2(got.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -255,12 +162,12 @@ void TestPack::exportRefusesNamesAStickCannotHold()
     QVERIFY(!library.isEmpty());
     QCOMPARE(fatUnsafePictures(library), (QStringList{QStringLiteral("Czy to kot?.jpg"), QStringLiteral("Jest kropka..jpg")}));
     const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
-    const QMap<QString, QByteArray> before = tree(scratch.path());
+    const QMap<QString, QByteArray> before = folderTree(scratch.path());
     QString error;
     QVERIFY(!writePack(library, packPath, QStringLiteral("p"), QString(), &error));
     QVERIFY2(error.contains(QStringLiteral("Czy to kot?.jpg")) && error.contains(QStringLiteral("pendrive")),
              qPrintable(error));
-    QCOMPARE(tree(scratch.path()), before);
+    QCOMPARE(folderTree(scratch.path()), before);
 }
 
 void TestPack::exportRefusesWhatAnImportWouldRefuse()
@@ -323,7 +230,7 @@ void TestPack::hostilePackIsRefusedWithNothingWritten_data()
     // The same, its headers saying 1000 bytes too: caught while unpacking.
     QTest::newRow("a ZIP bomb with lying headers")
         << QList<Entry>{{"Bomba.wav", zeros}} << manifestOf({{QStringLiteral("Bomba.wav"), 1000, sha256(zeros.left(1000))}})
-        << QStringLiteral("więcej niż 1000 bajtów");
+        << QStringLiteral("więcej bajtów, niż podaje spis (1000 bajtów)");
     QTest::newRow("over the limit")
         << QList<Entry>{{"Bomba.wav", zeros}}
         << manifestOf({{QStringLiteral("Bomba.wav"), PackMaxUnpackedBytes + 1, sha256(zeros)}})
@@ -331,7 +238,7 @@ void TestPack::hostilePackIsRefusedWithNothingWritten_data()
     QList<Listed> many;
     for (int i = 0; i <= PackMaxFiles; ++i)
         many.append({QStringLiteral("Obrazek %1.jpg").arg(i), 0, sha256({})});
-    QTest::newRow("too many files") << QList<Entry>{cat} << manifestOf(many) << QStringLiteral("więcej niż 5000 plików");
+    QTest::newRow("too many files") << QList<Entry>{cat} << manifestOf(many) << QStringLiteral("ma 5001 plików, a może mieć najwyżej 5000");
     QTest::newRow("two spaces in a row") << QList<Entry>{{"Kot  pije.jpg", Photo}} << QByteArray()
                                          << QStringLiteral("dwie spacje");
     QTest::newRow("too many words") << QList<Entry>{{QByteArray("a b c d e f g h i j k l m n o p r s t u w.jpg"), Photo}}
@@ -402,13 +309,27 @@ void TestPack::hostilePackIsRefusedWithNothingWritten()
     const QString target = scratch.filePath(QStringLiteral("dom"));
     QVERIFY(QDir().mkpath(target + QStringLiteral("/Zasoby")));
     QVERIFY(put(target + QStringLiteral("/Zasoby/Kot pije mleko.jpg"), "own"));
-    const QMap<QString, QByteArray> before = tree(target);
+    const QMap<QString, QByteArray> before = folderTree(target);
     QString error;
     const std::unique_ptr<UnpackedPack> pack = unpackPack(packPath, target, &error);
     QVERIFY(!pack);
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("Nic nie zapisano")), qPrintable(error));
-    QCOMPARE(tree(target), before);
+    QCOMPARE(folderTree(target), before);
+}
+
+void TestPack::anEncryptedPackIsRefusedInPolish()
+{
+    QTemporaryDir scratch;
+    const Entry cat{"Kot pije mleko.jpg", Photo};
+    const QString packPath = scratch.filePath(QStringLiteral("tajny.zdaniomat"));
+    QVERIFY(writeZip(packPath, {cat, {"manifest.json", honestManifest({cat})}}, "hasło"));
+    const QMap<QString, QByteArray> before = folderTree(scratch.path());
+    QString error;
+    QVERIFY(!unpackPack(packPath, scratch.path(), &error));
+    QVERIFY2(error.contains(QStringLiteral("zaszyfrowany hasłem")) && !error.contains(QStringLiteral("assphrase")),
+             qPrintable(error));
+    QCOMPARE(folderTree(scratch.path()), before);
 }
 
 void TestPack::newLibraryNamesAreUnique()
@@ -420,6 +341,50 @@ void TestPack::newLibraryNamesAreUnique()
     QCOMPARE(newLibraryName(QStringLiteral("../../etc"), scratch.path()), QStringLiteral("etc"));
     QCOMPARE(newLibraryName(QStringLiteral("..."), scratch.path()), QStringLiteral("Pakiet"));
     QCOMPARE(newLibraryName(QStringLiteral("Co: to?"), scratch.path()), QStringLiteral("Co to"));
+}
+
+void TestPack::newLibraryNamesArePlainNamesAStickHolds_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a dot and spaces at the ends") << QStringLiteral(" . Zwierzęta . ") << QStringLiteral("Zwierzęta");
+    QTest::newRow("direction marks") << QStringLiteral("\u202EatęizrewZ\u202C \u200Fkot\u2067")
+                                     << QStringLiteral("atęizrewZ kot");
+    QTest::newRow("zero-width characters") << QStringLiteral("Ko\u200Bt\u200C\u200D\u2060\uFEFF") << QStringLiteral("Kot");
+    QTest::newRow("a soft hyphen") << QStringLiteral("Zwie\u00ADrzęta") << QStringLiteral("Zwierzęta");
+    QTest::newRow("controls") << QStringLiteral("Zwie\u0085rzęta\u0007 zoo\u2028!") << QStringLiteral("Zwie rzęta zoo !");
+    QTest::newRow("decomposed") << QStringLiteral("Źrebię").normalized(QString::NormalizationForm_D) << QStringLiteral("Źrebię");
+    QTest::newRow("a device of Windows") << QStringLiteral("con") << QStringLiteral("con (pakiet)");
+    QTest::newRow("a device with a number") << QStringLiteral("LPT1.txt") << QStringLiteral("LPT1.txt (pakiet)");
+    QTest::newRow("nothing left") << QStringLiteral("\u200B . \u202E") << QStringLiteral("Pakiet");
+    QTest::newRow("emoji kept") << QStringLiteral("Zoo 🦁") << QStringLiteral("Zoo 🦁");
+}
+
+void TestPack::newLibraryNamesArePlainNamesAStickHolds()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QTemporaryDir scratch;
+    QString notice;
+    QCOMPARE(newLibraryName(title, scratch.path(), &notice), name);
+    QCOMPARE(notice, QString());
+    QVERIFY(fatSafeName(name));
+}
+
+void TestPack::aTitleTooLongIsShortenedAndSaidSo()
+{
+    QTemporaryDir scratch;
+    // A letter and a mark that combines with it (no composed form of its
+    // own) are never cut apart.
+    const QString title = QStringLiteral("Ąq\u0301").repeated(100);
+    QString notice;
+    const QString name = newLibraryName(title, scratch.path(), &notice);
+    QVERIFY(name.toUtf8().size() <= 255 - 8);
+    QVERIFY(title.startsWith(name));
+    QVERIFY(!name.endsWith(u'q'));
+    QVERIFY2(notice.contains(QStringLiteral("za długi")) && notice.contains(name), qPrintable(notice));
+    QVERIFY(QDir(scratch.path()).mkdir(name));
+    QCOMPARE(newLibraryName(title, scratch.path()), name + QStringLiteral(" (2)"));
 }
 
 void TestPack::mergeReplacesOrKeepsAsAsked()
@@ -443,7 +408,7 @@ void TestPack::mergeReplacesOrKeepsAsAsked()
     QCOMPARE(pack->conflicts(library), (QStringList{QStringLiteral("Kot pije mleko"), QStringLiteral("Pies biega")}));
 
     QStringList discarded;
-    const auto discard = [&](const QString &path, QString *) {
+    const auto discard = [&](const QString &path, const QString &, QString *) {
         discarded.append(QFileInfo(path).fileName());
         return QFile::rename(path, scratch.filePath(QStringLiteral("kosz-") + QFileInfo(path).fileName()));
     };
@@ -455,12 +420,109 @@ void TestPack::mergeReplacesOrKeepsAsAsked()
     added.sort();
     QCOMPARE(added, (QStringList{QStringLiteral("Kot pije mleko.jpg"), QStringLiteral("Kot pije mleko.wav"),
                                  QStringLiteral("Ryba pływa.jpg")}));
-    const QMap<QString, QByteArray> got = tree(library);
+    const QMap<QString, QByteArray> got = folderTree(library);
     const QMap<QString, QByteArray> expected{{QStringLiteral("Kot pije mleko.jpg"), "new cat"},
                                              {QStringLiteral("Kot pije mleko.wav"), "new cat sound"},
                                              {QStringLiteral("Pies biega.jpg"), "old dog"},
                                              {QStringLiteral("Ryba pływa.jpg"), "fish"}};
     QCOMPARE(got, expected);
+}
+
+void TestPack::thePlanComparesFilesByTheirBytes()
+{
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath(QStringLiteral("z"));
+    const QString library = scratch.filePath(QStringLiteral("do"));
+    QVERIFY(QDir().mkpath(source) && QDir().mkpath(library));
+    const QMap<QString, QByteArray> pack{{QStringLiteral("Kot.jpg"), "kot"},      {QStringLiteral("Kot.wav"), "miau"},
+                                         {QStringLiteral("Pies.jpg"), "pies"},    {QStringLiteral("Ryba.jpg"), "ryba"},
+                                         {QStringLiteral("Żółw.jpg"), "żółw"},     {QStringLiteral("Koń.jpg"), "koń"},
+                                         {QStringLiteral("oklaski.wav"), "brawa"}, {QStringLiteral("zle.wav"), "buu"}};
+    for (auto it = pack.cbegin(); it != pack.cend(); ++it)
+        QVERIFY(put(source + u'/' + it.key(), it.value()));
+    // The same bytes: "Kot" whole, "Żółw" spelled decomposed, the sounds.
+    QVERIFY(put(library + QStringLiteral("/Kot.jpg"), "kot") && put(library + QStringLiteral("/Kot.wav"), "miau"));
+    QVERIFY(put(library + QStringLiteral("/Żółw.jpg").normalized(QString::NormalizationForm_D), "żółw"));
+    QVERIFY(put(library + QStringLiteral("/oklaski.wav"), "brawa") && put(library + QStringLiteral("/zle.wav"), "buu"));
+    // Other bytes, a recording the pack lacks, and ".JPG" for ".jpg".
+    QVERIFY(put(library + QStringLiteral("/Pies.jpg"), "mój pies"));
+    QVERIFY(put(library + QStringLiteral("/Ryba.jpg"), "ryba") && put(library + QStringLiteral("/Ryba.wav"), "plusk"));
+    QVERIFY(put(library + QStringLiteral("/Koń.JPG"), "koń"));
+    const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
+    QString error;
+    QVERIFY2(writePack(source, packPath, QStringLiteral("p"), QString(), &error), qPrintable(error));
+    const std::unique_ptr<UnpackedPack> unpacked = unpackPack(packPath, library, &error);
+    QVERIFY2(unpacked, qPrintable(error));
+    const PackMergePlan plan = unpacked->planFor(library);
+    QCOMPARE(plan.identical, (QStringList{QStringLiteral("Kot"), QStringLiteral("Koń"), QStringLiteral("Żółw"),
+                                          QStringLiteral("oklaski"), QStringLiteral("zle")}));
+    QCOMPARE(plan.conflicts, (QStringList{QStringLiteral("Pies"), QStringLiteral("Ryba")}));
+    QCOMPARE(plan.added, QStringList());
+    QStringList fish = plan.libraryFiles.value(QStringLiteral("Ryba"));
+    fish.sort();
+    QCOMPARE(fish, (QStringList{QStringLiteral("Ryba.jpg"), QStringLiteral("Ryba.wav")}));
+}
+
+void TestPack::aMergeThatCannotFinishIsUndone()
+{
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath(QStringLiteral("z"));
+    const QString library = scratch.filePath(QStringLiteral("do"));
+    QVERIFY(QDir().mkpath(source) && QDir().mkpath(library));
+    for (const char *name : {"A.jpg", "B.jpg", "C.jpg", "D.jpg"})
+        QVERIFY(put(source + u'/' + QLatin1String(name), "z pakietu"));
+    QVERIFY(put(library + QStringLiteral("/A.jpg"), "moje A"));
+    const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
+    QString error;
+    QVERIFY2(writePack(source, packPath, QStringLiteral("p"), QString(), &error), qPrintable(error));
+    const std::unique_ptr<UnpackedPack> unpacked = unpackPack(packPath, library, &error);
+    QVERIFY2(unpacked, qPrintable(error));
+    const PackMergePlan plan = unpacked->planFor(library);
+    // Meanwhile another program puts a "C.jpg" there: nothing is replaced,
+    // and what moved goes back.
+    QVERIFY(put(library + QStringLiteral("/C.jpg"), "czyjeś C"));
+    // The library's own entries, without the unpacked pack's until it goes.
+    const auto own = [&] {
+        QMap<QString, QByteArray> entries = folderTree(library);
+        for (const QString &name : entries.keys()) {
+            if (name.startsWith(QStringLiteral(".zdaniomat-pakiet-")))
+                entries.remove(name);
+        }
+        return entries;
+    };
+    const QMap<QString, QByteArray> before = own();
+    QStringList added;
+    const auto keep = [](const QString &, const QString &, QString *) { return false; };
+    QVERIFY(!unpacked->mergeInto(library, {QStringLiteral("A")}, keep, &added, &error, {}, nullptr, &plan));
+    QVERIFY2(error.contains(QStringLiteral("„C.jpg”")) && error.contains(QStringLiteral("jest już plik")) &&
+                 error.contains(QStringLiteral("Nic nie zmieniono")),
+             qPrintable(error));
+    QCOMPARE(added, QStringList());
+    QCOMPARE(own(), before);
+    QCOMPARE(before.size(), 2);
+}
+
+void TestPack::aRunningImportIsLeftAlone()
+{
+    QTemporaryDir scratch;
+    const QString library = libraryWith(scratch, {{QStringLiteral("Kot.jpg"), Photo}});
+    const QString packPath = scratch.filePath(QStringLiteral("p.zdaniomat"));
+    QString error;
+    QVERIFY2(writePack(library, packPath, QStringLiteral("p"), QString(), &error), qPrintable(error));
+    std::unique_ptr<UnpackedPack> unpacked = unpackPack(packPath, library, &error);
+    QVERIFY2(unpacked, qPrintable(error));
+    const QMap<QString, QByteArray> before = folderTree(library);
+    QStringList trashed;
+    const auto discard = [&](const QString &path, const QString &, QString *) {
+        trashed.append(path);
+        return true;
+    };
+    QCOMPARE(recoverInterruptedImports(library, discard), QStringList());
+    QCOMPARE(folderTree(library), before);
+    unpacked.reset();
+    QCOMPARE(QDir(library).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Kot.jpg")});
+    QCOMPARE(trashed, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPack)

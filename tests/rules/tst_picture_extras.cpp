@@ -113,7 +113,10 @@ private slots:
             many << QStringLiteral("w%1").arg(i);
         QTest::newRow("twenty in all") << ala << many << QStringList() << QString();
         QTest::newRow("twenty-one in all") << ala << (many << QStringLiteral("więcej")) << QStringList()
-                                           << QStringLiteral("najwyżej 20");
+                                           << QStringLiteral("Zdanie ma 3 wyrazy, a razem z dodatkowymi może ich być "
+                                                             "najwyżej 20.");
+        QTest::newRow("twenty-one with five") << QStringLiteral("Ala ma kota i psa.jpg") << many.mid(0, 16)
+                                              << QStringList() << QStringLiteral("Zdanie ma 5 wyrazów, a razem");
     }
 
     void check()
@@ -140,6 +143,8 @@ private slots:
                               << QString();
         QTest::newRow("a word without its time") << QByteArray("{'recordingMs':1500,'words':[[0,300],[420,700]]}")
                                                  << QStringLiteral("dla 2 wyrazów, a zdanie ma ich 3");
+        QTest::newRow("one word timed") << QByteArray("{'recordingMs':1500,'words':[[0,300]]}")
+                                        << QStringLiteral("Czasy podano dla 1 wyrazu, a zdanie ma ich 3.");
         QTest::newRow("overlapping") << QByteArray("{'recordingMs':1500,'words':[[0,500],[420,700],[700,1480]]}")
                                      << QStringLiteral("2. wyrazu");
         QTest::newRow("empty span") << QByteArray("{'recordingMs':1500,'words':[[0,300],[420,420],[700,1480]]}")

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace zd {
 
@@ -20,6 +21,19 @@ bool entryExists(const QString &path);
 // the same entry of the folder's listing leaves it when either name is
 // briefly moved aside.
 bool sameEntry(const QString &folder, const QString &a, const QString &b);
+
+// The name, as the folder lists it, of the entry that `name` leads to:
+// `name` itself when the folder lists it, else, on a disk that folds names
+// (letter case on a FAT or exFAT stick), the one entry that leaves the
+// listing while `name` is briefly moved aside (it then gets its own name
+// back). Empty when `name` finds no entry. Unlike looking the name up,
+// this leaves nothing in the system's memory of names that could make a
+// folded name seem taken after its entry moves away.
+QString entryFoundBy(const QString &folder, const QString &name);
+
+// The names the folder lists, as the disk spells them, read from the disk
+// itself (never from what the system remembers of earlier look-ups).
+QStringList listedNames(const QString &folder);
 
 // Renames `from` to `to` in one folder. Another entry at `to` is never
 // replaced (a name that finds `from` itself, as a change of letter case on

@@ -63,7 +63,7 @@ QString freeName(const QString &folder)
 // else, on a disk that folds names (letter case on a FAT or exFAT stick),
 // the entry that leaves the listing while it is moved aside under that
 // name, and then gets its own name back. Empty when it finds none.
-QByteArray entryFoundBy(const QString &folder, const QString &name)
+QByteArray foundEntry(const QString &folder, const QString &name)
 {
     const QByteArray wanted = QFile::encodeName(name);
     const QSet<QByteArray> before = listed(folder);
@@ -99,8 +99,23 @@ bool sameEntry(const QString &folder, const QString &a, const QString &b)
     // was found by folding it (letter case, Unicode form), and only the
     // disk can say which entry it found; its inode numbers may follow the
     // name asked for rather than the entry (FUSE exFAT).
-    const QByteArray foundA = entryFoundBy(folder, a);
-    return !foundA.isEmpty() && foundA == entryFoundBy(folder, b);
+    const QByteArray foundA = foundEntry(folder, a);
+    return !foundA.isEmpty() && foundA == foundEntry(folder, b);
+}
+
+QString entryFoundBy(const QString &folder, const QString &name)
+{
+    return QFile::decodeName(foundEntry(folder, name));
+}
+
+QStringList listedNames(const QString &folder)
+{
+    QStringList names;
+    for (const QByteArray &name : listed(folder)) {
+        if (name != "." && name != "..")
+            names.append(QFile::decodeName(name));
+    }
+    return names;
 }
 
 bool renameEntry(const QString &folder, const QString &from, const QString &to)
@@ -131,6 +146,21 @@ bool sameEntry(const QString &folder, const QString &a, const QString &b)
 {
     return QFileInfo(folder + QLatin1Char('/') + a).canonicalFilePath()
            == QFileInfo(folder + QLatin1Char('/') + b).canonicalFilePath();
+}
+
+QString entryFoundBy(const QString &folder, const QString &name)
+{
+    const QString wanted = QFileInfo(folder + QLatin1Char('/') + name).canonicalFilePath();
+    for (const QString &listed : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!wanted.isEmpty() && QFileInfo(folder + QLatin1Char('/') + listed).canonicalFilePath() == wanted)
+            return listed;
+    }
+    return {};
+}
+
+QStringList listedNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 bool renameEntry(const QString &folder, const QString &from, const QString &to)
