@@ -345,8 +345,9 @@ private:
     // "Popraw tylko błędne słowa": after a wrong arrangement, the words from
     // the first wrong one on go home; the right beginning stays.
     void sendBackFromFirstWrong();
-    // After a right arrangement in one of the picture's other orders, the
-    // sentence's own recording once the reward is over.
+    // After a right arrangement in one of the picture's other orders (or
+    // any right one, reading along), the sentence's own recording once the
+    // reward is over.
     void playModelAfterReward(bool rewarded);
     // Nothing of the above goes on any more (a new exercise or dealing).
     void stopHelp();

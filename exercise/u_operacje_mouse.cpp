@@ -324,8 +324,10 @@ void TFOperacje::ShowSolvedSentence(const QString &text)
     bool rewarded = false;
     if (m_options.reward() != Reward::None)
         rewarded = PlayIfPresent(m_options.rewardSound(), false);
-    // Built in another right order: the sentence's own words are heard too.
-    if (m_round.solvedInOtherOrder())
+    // Built in another right order, the sentence's own words are heard
+    // too; with reading along the sentence is read along on the solved
+    // sentence, whatever order was built.
+    if (m_round.solvedInOtherOrder() || (m_options.readAlong() && m_wordTimings))
         playModelAfterReward(rewarded);
 }
 
