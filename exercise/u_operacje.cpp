@@ -118,6 +118,10 @@ void TFOperacje::wireHandlers()
                 m_tapped = false;
                 return;
             }
+            // Wherever the pointer let it go, a dragged word stays where it
+            // can be picked up again.
+            if (!m_tapped && label->isDraggable())
+                keepWithinReach(label);
             // A drag that ends in the strip placed a word there.
             if (!m_tapped && label->isDraggable() && label->pos() != m_pressedAt && InStrip(label))
                 emit wordPlaced(WordPlacing::Drag);

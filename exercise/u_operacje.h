@@ -321,6 +321,9 @@ private:
     void readingBoundarySoon(qint64 at);
 
     // ---- dragging and the answer ----
+    // A word dragged and let go with the pointer outside the window's
+    // central area comes back wholly inside it, the least way.
+    void keepWithinReach(TEtykieta *word);
     // Where each of the twenty labels lies, for the round.
     QList<PlacedLabel> placedLabels() const;
     // Judges the strip after a drop, and rewards or signals the wrong order.
@@ -400,6 +403,7 @@ private:
     } m_bigScreen;
     bool m_shownOnce = false;
     QPoint m_pressedAt;        // where the label being dragged was when pressed
+    QPoint m_heldAt;           // ... and the point of it the pointer holds
     bool m_tapped = false;     // the release about to come ends a tap
     QSet<const TEtykieta *> m_goingHome;  // words moving back home
     QTimer *m_modelTimer = nullptr;       // the sentence's recording after the reward

@@ -3,7 +3,9 @@
 // A word is moved by plain mouse events: while the left button is held the
 // label follows the pointer by the pointer's travel on the screen. Qt keeps
 // sending the moves to the pressed label (the implicit grab), so the word
-// can go anywhere, also partly out of the window. Touches arrive as mouse
+// can go anywhere while it is dragged, also partly out of the window; where
+// it is let go, it is kept inside the window's central area, so that it can
+// always be picked up again. Touches arrive as mouse
 // events that Qt makes from them, so a finger drags a word the same way.
 
 #include "u_operacje.h"
@@ -32,6 +34,7 @@ void TFOperacje::Label1MouseDown(TEtykieta *Sender, QPoint globalPos)
     m_lastCursorPos = globalPos;
     stopGoingHome(Sender);
     m_pressedAt = Sender->pos();
+    m_heldAt = Sender->mapFromGlobal(globalPos);
     m_tapped = false;
     m_wordSaid = false;
 }
@@ -43,6 +46,23 @@ void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QP
     const QPoint travel = globalPos - m_lastCursorPos;
     Sender->move(Sender->pos() + travel);
     m_lastCursorPos = globalPos;
+}
+
+void TFOperacje::keepWithinReach(TEtykieta *word)
+{
+    // The central area is what the window shows of its words. A word let
+    // go with the pointer inside it lies under the pointer, so it can be
+    // picked up where it was held, even when the rest of it sticks out. Let
+    // go beyond it (under the menu bar, past an edge of the window or the
+    // screen), the word could not be seen or picked up again: it comes back
+    // wholly inside, the least way.
+    const QRect area = ui->centralwidget->rect();
+    if (area.contains(word->pos() + m_heldAt))
+        return;
+    const QPoint kept(std::clamp(word->x(), 0, std::max(0, area.width() - word->width())),
+                      std::clamp(word->y(), 0, std::max(0, area.height() - word->height())));
+    if (kept != word->pos())
+        word->move(kept);
 }
 
 void TFOperacje::Label1MouseUp(TEtykieta *Sender)

@@ -205,6 +205,44 @@ private slots:
         QTRY_VERIFY(w.round().solved());
     }
 
+    // A word dragged to the screen's top edge, under the menu bar, with the
+    // mouse or a finger, comes back below it, where it can be picked up
+    // again, and the sentence can be finished.
+    void aWordDraggedToTheTopEdgeComesBack_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("finger") << true;
+    }
+
+    void aWordDraggedToTheTopEdgeComesBack()
+    {
+        QFETCH(bool, finger);
+        Exercise e(Picture, onBigScreen);
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        TEtykieta *word = e.word(3);
+        const QPoint start = e.grabPoint(word);
+        const QPoint top(start.x(), 0);
+        if (finger) {
+            const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+            QTest::touchEvent(e.window(), device.get()).press(0, start, e.window());
+            QTest::touchEvent(e.window(), device.get()).move(0, (start + top) / 2, e.window());
+            QTest::touchEvent(e.window(), device.get()).move(0, top, e.window());
+            QTest::touchEvent(e.window(), device.get()).release(0, top, e.window());
+        } else {
+            e.drag(word, top - start);
+        }
+        const QWidget *face = e.shape("centralwidget");
+        QTRY_VERIFY(face->rect().contains(word->geometry()));
+        QCOMPARE(word->y(), 0);
+        QCOMPARE(w.childAt(e.grabPoint(word)), word);
+        tap(e, e.word(1));
+        tap(e, e.word(2));
+        tap(e, word);
+        QTRY_VERIFY(w.round().solved());
+    }
+
     // The child cannot end the program: the window's close request (the
     // desktop's close button or Alt+F4) and a short Escape are refused, the
     // small print says how the adult leaves; Escape held for three seconds
