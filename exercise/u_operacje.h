@@ -322,7 +322,8 @@ private:
 
     // ---- dragging and the answer ----
     // A word dragged and let go with the pointer outside the window's
-    // central area comes back wholly inside it, the least way.
+    // central area, showing too little of itself there, comes back wholly
+    // inside it, the least way.
     void keepWithinReach(TEtykieta *word);
     // Where each of the twenty labels lies, for the round.
     QList<PlacedLabel> placedLabels() const;

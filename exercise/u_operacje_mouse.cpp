@@ -52,17 +52,22 @@ void TFOperacje::keepWithinReach(TEtykieta *word)
 {
     // The central area is what the window shows of its words. A word let
     // go with the pointer inside it lies under the pointer, so it can be
-    // picked up where it was held, even when the rest of it sticks out. Let
-    // go beyond it (under the menu bar, past an edge of the window or the
-    // screen), the word could not be seen or picked up again: it comes back
-    // wholly inside, the least way.
+    // picked up where it was held, even when the rest of it sticks out.
     const QRect area = ui->centralwidget->rect();
     if (area.contains(word->pos() + m_heldAt))
         return;
-    const QPoint kept(std::clamp(word->x(), 0, std::max(0, area.width() - word->width())),
-                      std::clamp(word->y(), 0, std::max(0, area.height() - word->height())));
-    if (kept != word->pos())
-        word->move(kept);
+    // Let go beyond it (on the menu bar, past an edge of the window or the
+    // screen), the word stays only when enough of it shows to be seen and
+    // picked up again: its whole height, and as much of its width as it
+    // is tall (a word wider than the window, let go to the right of it,
+    // still shows a long part). Otherwise it comes back wholly inside, the
+    // least way (a word wider than the area as far as it fits).
+    const QRect shown = area.intersected(word->geometry());
+    if (shown.height() >= word->height() && shown.width() >= std::min(word->width(), word->height()))
+        return;
+    const int left = word->width() <= area.width() ? std::clamp(word->x(), 0, area.width() - word->width())
+                                                   : std::clamp(word->x(), area.width() - word->width(), 0);
+    word->move(left, std::clamp(word->y(), 0, std::max(0, area.height() - word->height())));
 }
 
 void TFOperacje::Label1MouseUp(TEtykieta *Sender)

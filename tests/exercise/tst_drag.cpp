@@ -160,6 +160,26 @@ private slots:
         QVERIFY(w.round().solved());
     }
 
+    // Let go with the pointer past the right edge, a word held by its end
+    // that still shows most of itself stays where it was let go.
+    void aWordShowingEnoughStaysWhereItWasLetGo()
+    {
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        TEtykieta *label = e.word(3);
+        const QPoint start = label->mapTo(&w, QPoint(label->width() - 2, label->height() / 2));
+        QCOMPARE(w.childAt(start), label);
+        const QPoint end(w.width() + 30, start.y());
+        const QPoint target = label->pos() + (end - start);
+        QTest::mousePress(e.window(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(e.window(), (start + end) / 2);
+        QTest::mouseMove(e.window(), end);
+        QTest::mouseRelease(e.window(), Qt::LeftButton, {}, end);
+        QCOMPARE(label->pos(), target);
+        QVERIFY(label->x() + label->height() <= control<QWidget>(w, "centralwidget")->width());
+    }
+
     void onlyTheLeftButtonDrags_data()
     {
         QTest::addColumn<Qt::MouseButton>("button");
