@@ -202,16 +202,6 @@ void TFOperacje::takeBackLastWord()
 
 void TFOperacje::keyPressEvent(QKeyEvent *event)
 {
-    // On the big screen Escape, held for three seconds wherever the focus
-    // is, ends the program (u_operacje_big_screen.cpp).
-    if (event->key() == Qt::Key_Escape && bigScreenOn()) {
-        if (!event->isAutoRepeat()) {
-            m_bigScreen.escapeDown = true;
-            startExitHold();
-        }
-        event->accept();
-        return;
-    }
     // Only while the focus rests on the window: a focused button keeps its
     // own keys.
     const QWidget *focus = QApplication::focusWidget();
