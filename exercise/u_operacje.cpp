@@ -49,6 +49,9 @@ TFOperacje::~TFOperacje()
     // this body would report to a window that is no longer one.
     delete m_switchTap;
     m_switchTap = nullptr;
+    // So do the big screen's filters of Escape and of the menu bar.
+    delete m_bigScreen.escapeFilter;
+    delete m_bigScreen.menuFilter;
     // The words may report the pointer leaving them while the window is
     // taken down; nothing of the window is there to answer.
     for (TEtykieta *label : m_labels)

@@ -429,6 +429,8 @@ private:
         bool heldOnMenu = false; // ... on the menu bar
         AdultHold asked = AdultHold::Leaving;  // the window the menu asked for
         QTimer *askedFor = nullptr;  // how long that request stands
+        QObject *escapeFilter = nullptr;  // Escape, for the application
+        QObject *menuFilter = nullptr;    // the menu bar's presses
         bool escapeDown = false;
         QElapsedTimer lastEscape;   // since Escape's last press or release
         bool picturesRanOut = false;  // every picture shown, and started again

@@ -184,9 +184,10 @@ void TFOperacje::setUpBigScreen()
 
     // Escape is the adult's wherever the keyboard is: in this window or in
     // one over it, a modal one too, which keeps the keys from this one.
-    qApp->installEventFilter(new EscapeFilter(this, [this](const QKeyEvent *key) { return holdEscape(key); }));
-    ui->MainMenu1->installEventFilter(
-        new MenuFilter(this, [this](QObject *menu, QEvent *event) { return holdOnMenu(menu, event); }));
+    m_bigScreen.escapeFilter = new EscapeFilter(this, [this](const QKeyEvent *key) { return holdEscape(key); });
+    qApp->installEventFilter(m_bigScreen.escapeFilter);
+    m_bigScreen.menuFilter = new MenuFilter(this, [this](QObject *menu, QEvent *event) { return holdOnMenu(menu, event); });
+    ui->MainMenu1->installEventFilter(m_bigScreen.menuFilter);
 
     // Under X11 a held key repeats as a release and a press of its own,
     // not always marked as a repetition: a release counts only when no
