@@ -239,9 +239,9 @@ private:
     void stopExitHold();
     void exitHoldTick();
     void showExitHint(bool reminder);
-    // Escape pressed or let go in any of the program's windows, on the big
-    // screen: the adult's hold. True when the key was taken.
-    bool holdEscape(const QKeyEvent *key);
+    // Escape pressed or let go in a window (`ours`: one of the program's),
+    // on the big screen: the adult's hold. True when the key was taken.
+    bool holdEscape(const QKeyEvent *key, bool ours);
     // Escape let go for good (no press followed at once).
     void escapeReleased();
     // A press or release on the menu bar, on the big screen: held on
@@ -434,6 +434,7 @@ private:
         bool escapeDown = false;
         QElapsedTimer lastEscape;   // since Escape's last press or release
         bool picturesRanOut = false;  // every picture shown, and started again
+        bool telling = false;         // ... and the adult is being told so
     } m_bigScreen;
     bool m_shownOnce = false;
     QPoint m_pressedAt;        // where the label being dragged was when pressed

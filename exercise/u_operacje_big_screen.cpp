@@ -75,11 +75,12 @@ private:
     std::function<void()> m_released;
 };
 
-// Escape pressed or let go in a window of the program (the exercise window
-// or a window over it), before anything in it sees the key.
+// Escape pressed or let go in any window, before anything in it sees the
+// key; the handler is told whether the window is the program's (the
+// exercise window or a window over it).
 class EscapeFilter : public QObject {
 public:
-    EscapeFilter(QWidget *window, std::function<bool(const QKeyEvent *)> handle)
+    EscapeFilter(QWidget *window, std::function<bool(const QKeyEvent *, bool)> handle)
         : QObject(window), m_window(window), m_handle(std::move(handle))
     {
     }
@@ -92,16 +93,15 @@ protected:
         const auto *key = static_cast<const QKeyEvent *>(event);
         if (key->key() != Qt::Key_Escape || !watched->isWidgetType())
             return false;
-        for (const QWidget *w = static_cast<const QWidget *>(watched); w; w = w->parentWidget()) {
-            if (w == m_window)
-                return m_handle(key);
-        }
-        return false;
+        bool ours = false;
+        for (const QWidget *w = static_cast<const QWidget *>(watched); w && !ours; w = w->parentWidget())
+            ours = w == m_window;
+        return m_handle(key, ours);
     }
 
 private:
     QWidget *m_window;
-    std::function<bool(const QKeyEvent *)> m_handle;
+    std::function<bool(const QKeyEvent *, bool)> m_handle;
 };
 
 // The menu bar's presses and releases, before the menu bar sees them.
@@ -184,7 +184,8 @@ void TFOperacje::setUpBigScreen()
 
     // Escape is the adult's wherever the keyboard is: in this window or in
     // one over it, a modal one too, which keeps the keys from this one.
-    m_bigScreen.escapeFilter = new EscapeFilter(this, [this](const QKeyEvent *key) { return holdEscape(key); });
+    m_bigScreen.escapeFilter =
+        new EscapeFilter(this, [this](const QKeyEvent *key, bool ours) { return holdEscape(key, ours); });
     qApp->installEventFilter(m_bigScreen.escapeFilter);
     m_bigScreen.menuFilter = new MenuFilter(this, [this](QObject *menu, QEvent *event) { return holdOnMenu(menu, event); });
     ui->MainMenu1->installEventFilter(m_bigScreen.menuFilter);
@@ -392,9 +393,13 @@ void TFOperacje::exitHoldTick()
     switch (what) {
     case AdultHold::Leaving:
         // The pictures ran out while the child played on: the adult is
-        // told now, as the program ends.
-        if (m_bigScreen.picturesRanOut)
+        // told now, as the program ends. The message waits for its OK:
+        // Escape, still held, must not take it away unread.
+        if (m_bigScreen.picturesRanOut) {
+            m_bigScreen.telling = true;
             tellAllPicturesShown();
+            m_bigScreen.telling = false;
+        }
         m_bigScreen.leaving = true;
         close();
         return;
@@ -407,9 +412,11 @@ void TFOperacje::exitHoldTick()
     }
 }
 
-bool TFOperacje::holdEscape(const QKeyEvent *key)
+bool TFOperacje::holdEscape(const QKeyEvent *key, bool ours)
 {
-    if (!m_bigScreen.on || m_bigScreen.leaving)
+    if (m_bigScreen.telling)
+        return true;
+    if (!ours || !m_bigScreen.on || m_bigScreen.leaving)
         return false;
     BigScreen &b = m_bigScreen;
     if (key->type() == QEvent::KeyPress) {

@@ -55,6 +55,20 @@ Expected expectedFor(QSize screen, int menu)
     return e;
 }
 
+// A window of someone else's (as the message box is, shown without a
+// parent) that counts the presses of Escape it gets.
+class EscapeCounter : public QWidget {
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            ++escapes;
+    }
+};
+
 bool near(QPoint a, QPoint b)
 {
     return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
@@ -511,7 +525,15 @@ private slots:
             QVERIFY2(shown[i] != shown[i - 1], qPrintable(shown.join(QStringLiteral(", "))));
 
         // The adult leaves: the message that every picture has been shown,
-        // then the program ends.
+        // then the program ends. Escape, still held while the message is
+        // shown, does not take it away.
+        int escapesToTheMessage = -1;
+        fake->onMessage = [&](const ShownMessage &) {
+            EscapeCounter message;
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(&message, &held);
+            escapesToTheMessage = message.escapes;
+        };
         QSignalSpy closing(&w, &TFOperacje::closing);
         QVERIFY(e.focusOnTheWindow());
         sendEscape(QEvent::KeyPress);
@@ -519,7 +541,13 @@ private slots:
         QCOMPARE(fake->messages.size(), 1);
         QVERIFY(fake->messages.first().text.startsWith(QStringLiteral("Wszystkie obrazki zostaly wyswietlone.")));
         QCOMPARE(fake->messages.first().caption, QStringLiteral("Zdaniomat"));
+        QCOMPARE(escapesToTheMessage, 0);
         QVERIFY(fake->exitCodes.isEmpty());
+        fake->onMessage = nullptr;
+        // Told, Escape is anyone's again.
+        EscapeCounter other;
+        QTest::keyClick(&other, Qt::Key_Escape);
+        QCOMPARE(other.escapes, 1);
     }
 
     // Off, the window is as specified: turning the big screen on and off
