@@ -50,6 +50,9 @@ TFOperacje::~TFOperacje()
     // this body would report to a window that is no longer one.
     delete m_switchTap;
     m_switchTap = nullptr;
+    // So do the big screen's filters of Escape and of the menu bar.
+    delete m_bigScreen.escapeFilter;
+    delete m_bigScreen.menuFilter;
     // The words may report the pointer leaving them while the window is
     // taken down; nothing of the window is there to answer.
     for (TEtykieta *label : m_labels)
@@ -119,6 +122,10 @@ void TFOperacje::wireHandlers()
                 m_tapped = false;
                 return;
             }
+            // Wherever the pointer let it go, a dragged word stays where it
+            // can be picked up again.
+            if (!m_tapped && label->isDraggable())
+                keepWithinReach(label);
             // A drag that ends in the strip placed a word there.
             if (!m_tapped && label->isDraggable() && label->pos() != m_pressedAt && InStrip(label))
                 emit wordPlaced(WordPlacing::Drag);

@@ -96,6 +96,9 @@ public:
     bool bigScreenOn() const { return m_bigScreen.on; }
     // The small print that tells an adult how to leave the big screen.
     QLabel *exitHint() const { return m_bigScreen.hint; }
+    // The big screen started the pictures again after showing them all
+    // (the adult hears of it on leaving).
+    bool picturesStartedAgain() const { return m_bigScreen.picturesRanOut; }
     // Where the designed layout's point `p` lies in the window's central
     // area as laid out now (on the big screen: scaled and centred).
     QPoint fromDesign(QPoint p) const;
@@ -157,10 +160,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // With the focus resting on the window: Left and Right point at the
     // words outside the strip in turn, Space or Return places the word
-    // pointed at, Backspace takes the last word of the strip back.
+    // pointed at, Backspace takes the last word of the strip back. (On the
+    // big screen Escape never gets here: see holdEscape.)
     void keyPressEvent(QKeyEvent *event) override;
-    // On the big screen, Escape held for three seconds ends the program.
-    void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private slots:
@@ -226,10 +228,32 @@ private:
     void applyBigScreen(bool on);
     // The window's place as it opens, near the top-left corner.
     void placeWindow();
-    void startExitHold();
+    // What the adult's hold does when it has lasted: the program ends, or
+    // one of the menu's windows opens.
+    enum class AdultHold { Leaving, Settings, About };
+    // The menu asked for a window on the big screen: the small print says
+    // which hold opens it, and Escape or the small print held meanwhile
+    // opens it rather than ending the program.
+    void askForTheAdult(AdultHold what);
+    void startExitHold(AdultHold what, bool byKey);
     void stopExitHold();
     void exitHoldTick();
     void showExitHint(bool reminder);
+    // Escape pressed or let go in a window (`ours`: one of the program's),
+    // on the big screen: the adult's hold. True when the key was taken.
+    bool holdEscape(const QKeyEvent *key, bool ours);
+    // Escape let go for good (no press followed at once).
+    void escapeReleased();
+    // A press or release on the menu bar, on the big screen: held on
+    // "Ustawienia" or "o programie" it is the adult's hold for that window.
+    bool holdOnMenu(QObject *menu, QEvent *event);
+    // The pictures are all shown on the big screen: they start again.
+    // Returns the position of the first of the new round.
+    int startPicturesAgain(bool noRepeat);
+    // The message that every picture has been shown.
+    void tellAllPicturesShown();
+    // The settings window opened over this one.
+    void openSettingsWindow();
 
     // ---- picture rotation and exercise start ----
     // Chooses the next picture, makes it current in the picture list, shows
@@ -321,6 +345,10 @@ private:
     void readingBoundarySoon(qint64 at);
 
     // ---- dragging and the answer ----
+    // A word dragged and let go with the pointer outside the window's
+    // central area, showing too little of itself there, comes back wholly
+    // inside it, the least way.
+    void keepWithinReach(TEtykieta *word);
     // Where each of the twenty labels lies, for the round.
     QList<PlacedLabel> placedLabels() const;
     // Judges the strip after a drop, and rewards or signals the wrong order.
@@ -345,8 +373,9 @@ private:
     // "Popraw tylko błędne słowa": after a wrong arrangement, the words from
     // the first wrong one on go home; the right beginning stays.
     void sendBackFromFirstWrong();
-    // After a right arrangement in one of the picture's other orders, the
-    // sentence's own recording once the reward is over.
+    // After a right arrangement in one of the picture's other orders (or
+    // any right one, reading along), the sentence's own recording once the
+    // reward is over.
     void playModelAfterReward(bool rewarded);
     // Nothing of the above goes on any more (a new exercise or dealing).
     void stopHelp();
@@ -394,11 +423,22 @@ private:
         QLabel *hint = nullptr;
         QTimer *hold = nullptr;  // a second of the hold
         QTimer *release = nullptr;  // Escape's release, unless pressed again at once
-        int secondsLeft = 0;     // of the hold, while Escape is held
+        int secondsLeft = 0;     // of the hold, while it lasts
+        AdultHold holdFor = AdultHold::Leaving;  // what the hold under way does
+        bool heldByKey = false;  // ... made with Escape (else the small print or the menu)
+        bool heldOnMenu = false; // ... on the menu bar
+        AdultHold asked = AdultHold::Leaving;  // the window the menu asked for
+        QTimer *askedFor = nullptr;  // how long that request stands
+        QObject *escapeFilter = nullptr;  // Escape, for the application
+        QObject *menuFilter = nullptr;    // the menu bar's presses
         bool escapeDown = false;
+        QElapsedTimer lastEscape;   // since Escape's last press or release
+        bool picturesRanOut = false;  // every picture shown, and started again
+        bool telling = false;         // ... and the adult is being told so
     } m_bigScreen;
     bool m_shownOnce = false;
     QPoint m_pressedAt;        // where the label being dragged was when pressed
+    QPoint m_heldAt;           // ... and the point of it the pointer holds
     bool m_tapped = false;     // the release about to come ends a tap
     QSet<const TEtykieta *> m_goingHome;  // words moving back home
     QTimer *m_modelTimer = nullptr;       // the sentence's recording after the reward

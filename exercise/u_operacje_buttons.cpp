@@ -54,11 +54,27 @@ void TFOperacje::BPominClick()
 
 void TFOperacje::ParametryClick()
 {
+    // On the big screen a child does not get to the settings: they open
+    // after the adult's hold (u_operacje_big_screen.cpp).
+    if (m_bigScreen.on) {
+        askForTheAdult(AdultHold::Settings);
+        return;
+    }
+    openSettingsWindow();
+}
+
+void TFOperacje::openSettingsWindow()
+{
     emit settingsWanted(pos() + QPoint(8, 20));
 }
 
 void TFOperacje::OProgramieClick()
 {
+    // Nor to the about window, whose link opens the web browser.
+    if (m_bigScreen.on) {
+        askForTheAdult(AdultHold::About);
+        return;
+    }
     emit aboutWanted();
 }
 

@@ -1,5 +1,6 @@
 // Help in the exercise ("Pomoc w ćwiczeniu"): words that go back home by
-// themselves, and the sentence's own recording after another right order.
+// themselves, and the sentence's own recording after the reward (after
+// another right order, or after any right answer with reading along).
 // What is right and wrong is the round's; this file only moves the words
 // and plays the sounds.
 

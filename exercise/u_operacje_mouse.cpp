@@ -3,7 +3,9 @@
 // A word is moved by plain mouse events: while the left button is held the
 // label follows the pointer by the pointer's travel on the screen. Qt keeps
 // sending the moves to the pressed label (the implicit grab), so the word
-// can go anywhere, also partly out of the window. Touches arrive as mouse
+// can go anywhere while it is dragged, also partly out of the window; where
+// it is let go, it is kept inside the window's central area, so that it can
+// always be picked up again. Touches arrive as mouse
 // events that Qt makes from them, so a finger drags a word the same way.
 
 #include "u_operacje.h"
@@ -32,6 +34,7 @@ void TFOperacje::Label1MouseDown(TEtykieta *Sender, QPoint globalPos)
     m_lastCursorPos = globalPos;
     stopGoingHome(Sender);
     m_pressedAt = Sender->pos();
+    m_heldAt = Sender->mapFromGlobal(globalPos);
     m_tapped = false;
     m_wordSaid = false;
 }
@@ -43,6 +46,28 @@ void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QP
     const QPoint travel = globalPos - m_lastCursorPos;
     Sender->move(Sender->pos() + travel);
     m_lastCursorPos = globalPos;
+}
+
+void TFOperacje::keepWithinReach(TEtykieta *word)
+{
+    // The central area is what the window shows of its words. A word let
+    // go with the pointer inside it lies under the pointer, so it can be
+    // picked up where it was held, even when the rest of it sticks out.
+    const QRect area = ui->centralwidget->rect();
+    if (area.contains(word->pos() + m_heldAt))
+        return;
+    // Let go beyond it (on the menu bar, past an edge of the window or the
+    // screen), the word stays only when enough of it shows to be seen and
+    // picked up again: its whole height, and as much of its width as it
+    // is tall (a word wider than the window, let go to the right of it,
+    // still shows a long part). Otherwise it comes back wholly inside, the
+    // least way (a word wider than the area as far as it fits).
+    const QRect shown = area.intersected(word->geometry());
+    if (shown.height() >= word->height() && shown.width() >= std::min(word->width(), word->height()))
+        return;
+    const int left = word->width() <= area.width() ? std::clamp(word->x(), 0, area.width() - word->width())
+                                                   : std::clamp(word->x(), area.width() - word->width(), 0);
+    word->move(left, std::clamp(word->y(), 0, std::max(0, area.height() - word->height())));
 }
 
 void TFOperacje::Label1MouseUp(TEtykieta *Sender)
@@ -177,16 +202,6 @@ void TFOperacje::takeBackLastWord()
 
 void TFOperacje::keyPressEvent(QKeyEvent *event)
 {
-    // On the big screen Escape, held for three seconds wherever the focus
-    // is, ends the program (u_operacje_big_screen.cpp).
-    if (event->key() == Qt::Key_Escape && bigScreenOn()) {
-        if (!event->isAutoRepeat()) {
-            m_bigScreen.escapeDown = true;
-            startExitHold();
-        }
-        event->accept();
-        return;
-    }
     // Only while the focus rests on the window: a focused button keeps its
     // own keys.
     const QWidget *focus = QApplication::focusWidget();
@@ -324,8 +339,10 @@ void TFOperacje::ShowSolvedSentence(const QString &text)
     bool rewarded = false;
     if (m_options.reward() != Reward::None)
         rewarded = PlayIfPresent(m_options.rewardSound(), false);
-    // Built in another right order: the sentence's own words are heard too.
-    if (m_round.solvedInOtherOrder())
+    // Built in another right order, the sentence's own words are heard
+    // too; with reading along the sentence is read along on the solved
+    // sentence, whatever order was built.
+    if (m_round.solvedInOtherOrder() || (m_options.readAlong() && m_wordTimings))
         playModelAfterReward(rewarded);
 }
 

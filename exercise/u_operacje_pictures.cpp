@@ -66,8 +66,12 @@ bool TFOperacje::ShowNextPicture()
             m_rotation.markShown(p, noRepeat);
         }
     }
+    // On the big screen the end of the pictures is the adult's business:
+    // the child goes on with the pictures again.
+    if (p == AllPicturesShownEnd && m_bigScreen.on)
+        p = startPicturesAgain(noRepeat);
     if (p == AllPicturesShownEnd) {
-        platform().messageBox(kAllShownText, QStringLiteral("Zdaniomat"), MessageIcon::Information);
+        tellAllPicturesShown();
         platform().exitProcess(0);
         return false;
     }
@@ -95,6 +99,11 @@ bool TFOperacje::ShowNextPicture()
     m_exerciseEnded = false;
     emit exerciseStarted(m_pictures.fileName());
     return true;
+}
+
+void TFOperacje::tellAllPicturesShown()
+{
+    platform().messageBox(kAllShownText, QStringLiteral("Zdaniomat"), MessageIcon::Information);
 }
 
 bool TFOperacje::takeFirstPicture(const QString &path, QImage *picture)

@@ -195,10 +195,8 @@ QStringList Round::captionsIn(const Order &order) const
 
 int Round::matchedOrder(const QList<int> &read, const QList<PlacedLabel> &labels, const QString &pictureName) const
 {
-    for (int k : read) {
-        if (isExtraLabel(k))
-            return -1;
-    }
+    // The strip is judged by what it reads: an extra word written as a word
+    // of the sentence stands for it as well as the sentence's own label.
     const QString text = comparisonText(captionsOf(read, labels));
     for (qsizetype i = 0; i < m_orders.size(); ++i) {
         // The sentence's own order counts only as its name can be solved.
@@ -218,7 +216,7 @@ int Round::rightBeginning(const QList<PlacedLabel> &labels) const
     for (const Order &order : m_orders) {
         const QStringList wanted = captionsIn(order);
         int n = 0;
-        while (n < strip.size() && n < wanted.size() && !isExtraLabel(strip[n]) && read[n] == wanted[n])
+        while (n < strip.size() && n < wanted.size() && read[n] == wanted[n])
             ++n;
         best = std::max(best, n);
     }
@@ -244,7 +242,7 @@ QList<int> Round::nextRightWords(const QList<PlacedLabel> &labels) const
     }
     QList<int> words;
     for (const PlacedLabel &p : labels) {
-        if (p.visible && !p.inStrip && m_labels.first(m_wordCount).contains(p.label) && next.contains(p.caption))
+        if (p.visible && !p.inStrip && m_labels.contains(p.label) && next.contains(p.caption))
             words << p.label;
     }
     std::sort(words.begin(), words.end());

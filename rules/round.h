@@ -77,7 +77,8 @@ public:
 
     // The strip is complete and is judged: every word of the sentence lies
     // in it, or, with extra words, it holds as many words as the sentence
-    // has (an extra word among them makes the arrangement wrong).
+    // has (an extra word among them makes the arrangement wrong, unless it
+    // reads as the word of the sentence in its place).
     bool isComplete(const QList<PlacedLabel> &labels) const;
     // The labels the judging reads, left to right: every shown label; with
     // extra words, but the dealt words left outside the strip.
@@ -86,15 +87,17 @@ public:
     static QList<int> stripReading(const QList<PlacedLabel> &labels);
 
     // How many words at the start of the strip begin a right order: the
-    // longest beginning the strip shares with any accepted order. An
-    // extra word is never right.
+    // longest beginning the strip shares with any accepted order, read by
+    // the captions. An extra word is right only where it reads as the
+    // sentence's word there (an extra "ma" for the sentence's "ma").
     int rightBeginning(const QList<PlacedLabel> &labels) const;
     // The words in the strip from the first wrong one on (none while the
     // strip is a right beginning), left to right.
     QList<int> wrongWords(const QList<PlacedLabel> &labels) const;
     // The labels outside the strip that may come next at the strip's end:
-    // each keeps the strip the beginning of some accepted order. None while
-    // the strip itself is not a right beginning.
+    // each keeps the strip the beginning of some accepted order (an extra
+    // word that reads as such a word too). None while the strip itself is
+    // not a right beginning.
     QList<int> nextRightWords(const QList<PlacedLabel> &labels) const;
     // Errorless play: the words that go back after `placed` reached the
     // strip. None when the strip is a right beginning; `placed` alone when
@@ -106,8 +109,9 @@ public:
     bool allWordsInStrip(const QList<PlacedLabel> &labels) const;
 
     // Judges the arrangement: when every word is in the strip, the shown
-    // labels are read from left to right and compared with the sentence of
-    // the picture named `pictureName`. A right arrangement solves the round
+    // labels are read from left to right and their captions compared with
+    // the sentence of the picture named `pictureName` (and its other right
+    // orders): what the strip reads decides, not which label lies where. A right arrangement solves the round
     // and becomes the judged sentence; any complete arrangement becomes the
     // arranged sentence.
     Verdict judge(const QList<PlacedLabel> &labels, const QString &pictureName);

@@ -19,7 +19,7 @@ packages=(
     pulseaudio pulseaudio-utils
     espeak-ng libespeak-ng-dev sox
     exfat-fuse exfatprogs fuse3
-    xvfb xauth openbox xdotool
+    xvfb xauth openbox xdotool x11-utils
     desktop-file-utils appstream
     scdoc man-db bsdextrautils
     poppler-utils

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -423,6 +424,33 @@ private slots:
         expected.switchAccess = SwitchAccess::TwoSwitches;
         expected.switchTenths = 15;
         QCOMPARE(applyOptionSettings(Options::defaults(), saved), expected);
+    }
+
+    // A child whose settings turn the big screen on cannot turn it off: a
+    // click on "Ustawienia" opens nothing, the window's close is refused,
+    // and "duzy-ekran" stays saved as "tak".
+    void aChildOnTheBigScreenCannotTurnItOff()
+    {
+        auto store = programStore();
+        const Child child = addChild(*store, QStringLiteral("Ola"), {{QStringLiteral("duzy-ekran"), QStringLiteral("tak")}});
+        std::unique_ptr<ChildSession> session;
+        Exercise e(QStringLiteral("Ala ma kota.jpg"), [&](Windows &windows) {
+            session = std::make_unique<ChildSession>(*store, child, windows.options, *windows.op, *windows.par);
+        });
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        QVERIFY(w.bigScreenOn());
+        QAction *settings = w.findChild<QAction *>(QStringLiteral("Parametry"));
+        QVERIFY(settings);
+        QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, w.menuBar()->actionGeometry(settings).center());
+        settings->trigger();
+        QTest::qWait(300);
+        QVERIFY(!e.par->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QVERIFY(e.windows.options.bigScreen());
+        QCOMPARE(store->settings(child.id).value().value(QStringLiteral("duzy-ekran")), QStringLiteral("tak"));
     }
 
     void everyExerciseIsRecorded_data()

@@ -7,6 +7,7 @@
 
 #include "design_layout.h"
 #include "fake_platform.h"
+#include "modal_watch.h"
 #include "picture_loader.h"
 #include "running_exercise.h"
 #include "scalable_layout.h"
@@ -54,6 +55,20 @@ Expected expectedFor(QSize screen, int menu)
     return e;
 }
 
+// A window of someone else's (as the message box is, shown without a
+// parent) that counts the presses of Escape it gets.
+class EscapeCounter : public QWidget {
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            ++escapes;
+    }
+};
+
 bool near(QPoint a, QPoint b)
 {
     return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
@@ -69,12 +84,36 @@ void onBigScreen(Windows &w)
     w.options.setBigScreen(true);
 }
 
+// The middle of the menu bar's item of the action named.
+QPoint menuItem(const TFOperacje &w, const char *action)
+{
+    QAction *a = w.findChild<QAction *>(QLatin1String(action));
+    if (!a)
+        qFatal("no action %s", action);
+    return w.menuBar()->actionGeometry(a).center();
+}
+
+// A key event of Escape, as the keyboard sends it to the widget with the focus.
+void sendEscape(QEvent::Type type, bool autoRepeat = false)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        focus = QApplication::activeWindow();
+    QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(focus, &event);
+}
+
 }  // namespace
 
 class TestBigScreen : public QObject {
     Q_OBJECT
     FakePlatformScope fake;
     QSize m_screen;
+    bool m_holdsHere = false;
+
+    // The adult's holds (three seconds each) do not depend on the screen:
+    // they are played through on one of the screens only.
+    bool holdsHere() const { return m_holdsHere; }
 
     static void tap(Exercise &e, TEtykieta *word) { QTest::mouseClick(e.window(), Qt::LeftButton, {}, e.grabPoint(word)); }
 
@@ -84,11 +123,13 @@ private slots:
         const QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
         m_screen = screen->size();
+        m_holdsHere = m_screen == QSize(1920, 1080) && screen->devicePixelRatio() == 1.0;
         qInfo("screen %dx%d at scale %g", m_screen.width(), m_screen.height(), screen->devicePixelRatio());
     }
 
     void init()
     {
+        fake->clear();
         fake->screen = m_screen;
         fake->available = QRect();
     }
@@ -205,6 +246,44 @@ private slots:
         QTRY_VERIFY(w.round().solved());
     }
 
+    // A word dragged to the screen's top edge, under the menu bar, with the
+    // mouse or a finger, comes back below it, where it can be picked up
+    // again, and the sentence can be finished.
+    void aWordDraggedToTheTopEdgeComesBack_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("finger") << true;
+    }
+
+    void aWordDraggedToTheTopEdgeComesBack()
+    {
+        QFETCH(bool, finger);
+        Exercise e(Picture, onBigScreen);
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        TEtykieta *word = e.word(3);
+        const QPoint start = e.grabPoint(word);
+        const QPoint top(start.x(), 0);
+        if (finger) {
+            const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+            QTest::touchEvent(e.window(), device.get()).press(0, start, e.window());
+            QTest::touchEvent(e.window(), device.get()).move(0, (start + top) / 2, e.window());
+            QTest::touchEvent(e.window(), device.get()).move(0, top, e.window());
+            QTest::touchEvent(e.window(), device.get()).release(0, top, e.window());
+        } else {
+            e.drag(word, top - start);
+        }
+        const QWidget *face = e.shape("centralwidget");
+        QTRY_VERIFY(face->rect().contains(word->geometry()));
+        QCOMPARE(word->y(), 0);
+        QCOMPARE(w.childAt(e.grabPoint(word)), word);
+        tap(e, e.word(1));
+        tap(e, e.word(2));
+        tap(e, word);
+        QTRY_VERIFY(w.round().solved());
+    }
+
     // The child cannot end the program: the window's close request (the
     // desktop's close button or Alt+F4) and a short Escape are refused, the
     // small print says how the adult leaves; Escape held for three seconds
@@ -259,6 +338,216 @@ private slots:
         press();
         QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 5000);
         QCOMPARE(closing.count(), 1);
+    }
+
+    // A child's click on "Ustawienia" or "o programie", or the action
+    // triggered from the keyboard, opens nothing: the small print tells how
+    // the adult opens it. A press let go before three seconds opens
+    // nothing either; held for three seconds, the window opens.
+    void theMenusWindowsWaitForTheAdult_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("hint");       // the small print after a click
+        QTest::addColumn<QString>("countdown");  // ... while the item is held
+        QTest::newRow("Ustawienia") << "Parametry" << "Aby otworzyć ustawienia, przytrzymaj „Ustawienia”"
+                                    << "Otwarcie ustawień za";
+        QTest::newRow("o programie") << "OProgramie" << "Aby otworzyć okno „o programie”, przytrzymaj „o programie”"
+                                     << "Otwarcie okna „o programie” za";
+    }
+
+    void theMenusWindowsWaitForTheAdult()
+    {
+        if (!holdsHere())
+            QSKIP("played through on the 1920 x 1080 screen");
+        QFETCH(QString, action);
+        QFETCH(QString, hint);
+        QFETCH(QString, countdown);
+        Exercise e(Picture, onBigScreen);
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        QWidget *const window = action == QLatin1String("Parametry") ? static_cast<QWidget *>(e.par)
+                                                                       : static_cast<QWidget *>(e.windows.about);
+        QList<QWidget *> opened;
+        ModalWatch watch([&](QWidget *modal) {
+            if (!modal)
+                return;
+            opened.append(modal);
+            closeAsTheUserDoes(modal);
+        });
+        QMenuBar *bar = w.menuBar();
+        const QPoint item = menuItem(w, qPrintable(action));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, item);
+        QTest::qWait(400);
+        QVERIFY2(w.exitHint()->text().startsWith(hint), qPrintable(w.exitHint()->text()));
+        w.findChild<QAction *>(action)->trigger();
+        QTest::qWait(400);
+        QTest::mousePress(bar, Qt::LeftButton, {}, item);
+        QTest::qWait(1500);
+        QVERIFY2(w.exitHint()->text().startsWith(countdown), qPrintable(w.exitHint()->text()));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, item);
+        QTest::qWait(2000);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(!window->isVisible());
+
+        QTest::mousePress(bar, Qt::LeftButton, {}, item);
+        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QWidget *>{window}, 5000);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, item);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(w.isVisible());
+        QVERIFY(e.windows.options.bigScreen());
+    }
+
+    // A click on "Ustawienia", then Escape held: the hold opens the
+    // settings instead of ending the program, and the key still held over
+    // them (repeating) starts no other hold.
+    void theHoldOpensTheWindowAskedFor()
+    {
+        if (!holdsHere())
+            QSKIP("played through on the 1920 x 1080 screen");
+        Exercise e(Picture, onBigScreen);
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        QSignalSpy closing(&w, &TFOperacje::closing);
+        QElapsedTimer open;
+        bool done = false;
+        ModalWatch watch([&](QWidget *modal) {
+            if (modal != e.par || done)
+                return;
+            if (!open.isValid())
+                open.start();
+            if (open.elapsed() < 3600) {
+                sendEscape(QEvent::KeyRelease, true);
+                sendEscape(QEvent::KeyPress, true);
+                return;
+            }
+            done = true;
+            sendEscape(QEvent::KeyRelease);
+            control<QPushButton>(e.par, "BOK")->click();
+        });
+        QTest::mouseClick(w.menuBar(), Qt::LeftButton, {}, menuItem(w, "Parametry"));
+        QVERIFY(e.focusOnTheWindow());
+        sendEscape(QEvent::KeyPress);
+        QTRY_VERIFY_WITH_TIMEOUT(done && !e.par->isVisible(), 10000);
+        QCOMPARE(closing.count(), 0);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.exitHint()->text().contains(QStringLiteral("Aby zakończyć")));
+    }
+
+    // Escape held for three seconds ends the program with the settings
+    // window or the about window open (the keyboard's keys go to them), or
+    // after a short press first.
+    void theAdultsHoldFromAnyWindow_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::newRow("the settings window open") << "settings";
+        QTest::newRow("the about window open") << "about";
+        QTest::newRow("after a short press") << "";
+    }
+
+    void theAdultsHoldFromAnyWindow()
+    {
+        if (!holdsHere())
+            QSKIP("played through on the 1920 x 1080 screen");
+        QFETCH(QString, open);
+        Exercise e(Picture, onBigScreen);
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        QSignalSpy closing(&w, &TFOperacje::closing);
+        QWidget *const window = open == QLatin1String("settings") ? static_cast<QWidget *>(e.par)
+                                                                   : static_cast<QWidget *>(e.windows.about);
+        bool held = false;
+        ModalWatch watch([&](QWidget *modal) {
+            // The keyboard's keys go to the window over the exercise.
+            if (modal && modal == window && QApplication::activeWindow() == window && !held) {
+                held = true;
+                sendEscape(QEvent::KeyPress);
+            }
+        });
+        if (open.isEmpty()) {
+            QVERIFY(e.focusOnTheWindow());
+            sendEscape(QEvent::KeyPress);
+            sendEscape(QEvent::KeyRelease);
+            QTest::qWait(300);
+            sendEscape(QEvent::KeyPress);
+            held = true;
+        } else {
+            // The window opened as the adult's hold on its item opens it.
+            const QPoint item = menuItem(w, open == QLatin1String("settings") ? "Parametry" : "OProgramie");
+            QTest::mousePress(w.menuBar(), Qt::LeftButton, {}, item);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, 10000);
+        QVERIFY(held);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!e.par->isVisible() && !e.windows.about->isVisible());
+        QVERIFY(fake->exitCodes.isEmpty());
+    }
+
+    // With "Nie powtarzaj obrazków" the pictures do not end on the big
+    // screen: when all are shown they start again, each once in a round
+    // and none twice in a row. The adult hears of it on leaving.
+    void thePicturesStartAgain()
+    {
+        if (!holdsHere())
+            QSKIP("played through on the 1920 x 1080 screen");
+        const QStringList others{QStringLiteral("Kot pije mleko.jpg"), QStringLiteral("Pies biega.jpg")};
+        Exercise e(Picture, [&](Windows &windows) {
+            onBigScreen(windows);
+            const QString folder = windows.pictures.directory();
+            for (const QString &name : others) {
+                QImage image(64, 48, QImage::Format_RGB32);
+                image.fill(Qt::darkGreen);
+                QVERIFY(image.save(QDir(folder).filePath(name), "JPG"));
+            }
+            windows.pictures.refresh();
+        });
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        QVERIFY(e.windows.options.noRepeat());
+        QCOMPARE(e.windows.pictures.count(), 3);
+        QStringList shown{e.windows.pictures.fileName()};
+        for (int i = 0; i < 8; ++i) {
+            runHandler(w, "BDalejClick");
+            shown << e.windows.pictures.fileName();
+        }
+        QVERIFY(fake->exitCodes.isEmpty());
+        QVERIFY(fake->messages.isEmpty());
+        QVERIFY(w.isVisible());
+        QVERIFY(w.picturesStartedAgain());
+        QStringList all = others;
+        all << Picture;
+        all.sort();
+        for (int round = 0; round < 3; ++round) {
+            QStringList these = shown.mid(round * 3, 3);
+            these.sort();
+            QCOMPARE(these, all);
+        }
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY2(shown[i] != shown[i - 1], qPrintable(shown.join(QStringLiteral(", "))));
+
+        // The adult leaves: the message that every picture has been shown,
+        // then the program ends. Escape, still held while the message is
+        // shown, does not take it away.
+        int escapesToTheMessage = -1;
+        fake->onMessage = [&](const ShownMessage &) {
+            EscapeCounter message;
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(&message, &held);
+            escapesToTheMessage = message.escapes;
+        };
+        QSignalSpy closing(&w, &TFOperacje::closing);
+        QVERIFY(e.focusOnTheWindow());
+        sendEscape(QEvent::KeyPress);
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, 5000);
+        QCOMPARE(fake->messages.size(), 1);
+        QVERIFY(fake->messages.first().text.startsWith(QStringLiteral("Wszystkie obrazki zostaly wyswietlone.")));
+        QCOMPARE(fake->messages.first().caption, QStringLiteral("Zdaniomat"));
+        QCOMPARE(escapesToTheMessage, 0);
+        QVERIFY(fake->exitCodes.isEmpty());
+        fake->onMessage = nullptr;
+        // Told, Escape is anyone's again.
+        EscapeCounter other;
+        QTest::keyClick(&other, Qt::Key_Escape);
+        QCOMPARE(other.escapes, 1);
     }
 
     // Off, the window is as specified: turning the big screen on and off

@@ -90,6 +90,96 @@ private slots:
         QVERIFY(label->x() + label->width() > control<QWidget>(*e.w, "centralwidget")->width());
     }
 
+    // Let go with the pointer beyond the central area (on the menu bar,
+    // outside the window), a word that followed the pointer there comes
+    // back wholly inside, where it can be picked up again, and the
+    // sentence can still be finished; with snapping on or off, and with
+    // "Bez błędów".
+    void aWordLetGoOutOfReachComesBack_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("option");  // a check box of the settings window turned on or off
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on the menu bar") << "menu" << "CBGrid" << true;
+        QTest::newRow("on the menu bar, no snapping") << "menu" << "CBGrid" << false;
+        QTest::newRow("on the menu bar, without errors") << "menu" << "CBBezBledow" << true;
+        QTest::newRow("above the window") << "above" << "CBGrid" << true;
+        QTest::newRow("past the right edge") << "right" << "CBGrid" << true;
+        QTest::newRow("past the left edge") << "left" << "CBGrid" << false;
+        QTest::newRow("below the window") << "below" << "CBGrid" << true;
+    }
+
+    void aWordLetGoOutOfReachComesBack()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, option);
+        QFETCH(bool, on);
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        control<QCheckBox>(e.par, qPrintable(option))->setChecked(on);
+        TFOperacje &w = *e.w;
+        const QWidget *face = control(w, "centralwidget");
+        TEtykieta *label = e.word(2);
+        const QPoint start = e.grabPoint(label);
+        QPoint end = start;
+        if (where == QLatin1String("menu"))
+            end.setY(0);
+        else if (where == QLatin1String("above"))
+            end.setY(-40);
+        else if (where == QLatin1String("right"))
+            end.setX(w.width() + 60);
+        else if (where == QLatin1String("left"))
+            end.setX(-60);
+        else
+            end.setY(w.height() + 40);
+        QVERIFY(!face->geometry().contains(end));
+        const QPoint before = label->pos();
+        QTest::mousePress(e.window(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(e.window(), (start + end) / 2);
+        QTest::mouseMove(e.window(), end);
+        // While it is dragged the word follows the pointer anywhere.
+        QCOMPARE(label->pos(), before + (end - start));
+        QTest::mouseRelease(e.window(), Qt::LeftButton, {}, end);
+
+        QVERIFY2(face->rect().contains(label->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(label->x()).arg(label->y()).arg(label->width()).arg(label->height())));
+        QVERIFY(!w.InStrip(label));
+        // It came back the least way: along the edge it went past.
+        if (where == QLatin1String("menu") || where == QLatin1String("above"))
+            QCOMPARE(label->pos(), QPoint(before.x(), 0));
+        else if (where == QLatin1String("below"))
+            QCOMPARE(label->y() + label->height(), face->height());
+        else if (where == QLatin1String("right"))
+            QCOMPARE(label->x() + label->width(), face->width());
+        else
+            QCOMPARE(label->x(), 0);
+        // It is picked up again where it lies, and the sentence is finished.
+        QCOMPARE(w.childAt(e.grabPoint(label)), label);
+        e.arrange({1, 2, 3});
+        QVERIFY(w.InStrip(label));
+        QVERIFY(w.round().solved());
+    }
+
+    // Let go with the pointer past the right edge, a word held by its end
+    // that still shows most of itself stays where it was let go.
+    void aWordShowingEnoughStaysWhereItWasLetGo()
+    {
+        Exercise e(QStringLiteral("To jest piłka.jpg"));
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        TEtykieta *label = e.word(3);
+        const QPoint start = label->mapTo(&w, QPoint(label->width() - 2, label->height() / 2));
+        QCOMPARE(w.childAt(start), label);
+        const QPoint end(w.width() + 30, start.y());
+        const QPoint target = label->pos() + (end - start);
+        QTest::mousePress(e.window(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(e.window(), (start + end) / 2);
+        QTest::mouseMove(e.window(), end);
+        QTest::mouseRelease(e.window(), Qt::LeftButton, {}, end);
+        QCOMPARE(label->pos(), target);
+        QVERIFY(label->x() + label->height() <= control<QWidget>(w, "centralwidget")->width());
+    }
+
     void onlyTheLeftButtonDrags_data()
     {
         QTest::addColumn<Qt::MouseButton>("button");

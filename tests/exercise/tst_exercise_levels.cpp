@@ -175,6 +175,35 @@ private slots:
         }
     }
 
+    // An extra word written as a word of the sentence: the child sees two
+    // labels "ma", and a strip that reads "Ala ma kota." is right whichever
+    // of them lies in it.
+    void extraWordEqualToASentenceWord_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("extraMa");  // the extra "ma" placed, not the sentence's
+        QTest::newRow("dragged, the extra ma") << int(Way::Drag) << true;
+        QTest::newRow("tapped, the extra ma") << int(Way::Tap) << true;
+        QTest::newRow("dragged, the sentence's ma") << int(Way::Drag) << false;
+    }
+    void extraWordEqualToASentenceWord()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, extraMa);
+        const QString picture = QStringLiteral("Ala ma kota.jpg");
+        Exercise e(picture, withData(picture, dataFile({"ma", "psa"})));
+        QVERIFY(e.exposed);
+        TFOperacje &w = *e.w;
+        QCOMPARE(dealtCaptions(e), (QStringList{"Ala", "ma", "kota.", "ma", "psa"}));
+        const QList<int> dealt = w.round().dealtLabels();
+        for (int k : {dealt[0], extraMa ? dealt[3] : dealt[1], dealt[2]})
+            QVERIFY(put(e, w.wordLabel(k), Way(way)));
+        QVERIFY(w.round().solved());
+        QTRY_COMPARE(w.wordLabel(1)->text(), QStringLiteral("Ala    ma    kota.    "));
+        QCOMPARE(fake->soundVoice.names(), QStringList{e.rewardSound});
+        QVERIFY(control<QPushButton>(w, "BDalej")->isEnabled());
+    }
+
     void reshufflingDealsTheExtraWordsAgain()
     {
         const QString picture = QStringLiteral("Ala ma kota.jpg");

@@ -214,33 +214,96 @@ private slots:
             QVERIFY(!readingTimerRuns(*e));
     }
 
-    // Solved in another order, the sentence's own recording that follows
-    // the reward lights the words of the solved sentence as they are heard.
+    // After a right answer, once the reward is over, the sentence's own
+    // recording follows and lights the words of the solved sentence as
+    // they are heard: built in the sentence's own order as in another one.
+    void theSolvedSentenceIsReadAlong_data()
+    {
+        QTest::addColumn<TimedSentence>("sentence");
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<QString>("solved");
+        QTest::addColumn<QList<qint64>>("moments");
+        QTest::addColumn<QStringList>("lit");  // the word lit at each moment (empty: none)
+        QTest::newRow("another order") << kOtherOrder << QList<int>{3, 2, 1} << "Mleko pije kot."
+                                       << QList<qint64>{60, 420, 500, 1000}
+                                       << QStringList{"kot", "", "pije", "Mleko"};
+        QTest::newRow("the sentence's own order")
+            << kDuplicates << QList<int>{1, 2, 3, 4, 5, 6} << "Ala ma psa i ma kota."
+            << QList<qint64>{120, 320, 400, 600, 1100, 1300} << QStringList{"Ala", "", "ma", "psa", "ma", "kota"};
+        QTest::newRow("the two ma swapped")
+            << kDuplicates << QList<int>{1, 5, 3, 4, 2, 6} << "Ala ma psa i ma kota."
+            << QList<qint64>{400, 900, 1100} << QStringList{"ma", "i", "ma"};
+    }
+
     void theSolvedSentenceIsReadAlong()
     {
-        auto e = timedExercise(kOtherOrder, true);
+        QFETCH(TimedSentence, sentence);
+        QFETCH(QList<int>, order);
+        QFETCH(QString, solved);
+        QFETCH(QList<qint64>, moments);
+        QFETCH(QStringList, lit);
+        auto e = timedExercise(sentence, true);
         QVERIFY(e->exposed);
-        e->arrange({3, 2, 1});
+        const QString recording = recordingOf(*e, sentence);
+        // The recording at the exercise's start is over.
+        QVERIFY(QTest::qWaitFor([&] { return fake->soundVoice.names().contains(recording); }));
+        fake->soundVoice.heard = -1;
+        const qsizetype before = fake->soundVoice.names().size();
+        e->arrange(order);
         QVERIFY(e->w->round().solved());
-        TEtykieta *const sentence = e->w->wordLabel(1);
-        QVERIFY(QTest::qWaitFor([&] { return !sentence->isDraggable(); }));
-        const QString recording = recordingOf(*e, kOtherOrder);
-        QVERIFY(QTest::qWaitFor([&] { return fake->soundVoice.names().value(fake->soundVoice.names().size() - 1) == recording; }));
-        QCOMPARE(sentence->text().simplified(), QStringLiteral("Mleko pije kot."));
+        TEtykieta *const label = e->w->wordLabel(1);
+        QVERIFY(QTest::qWaitFor([&] { return !label->isDraggable(); }));
+        QCOMPARE(label->text().simplified(), solved);
+        // The reward first, then the recording.
+        QVERIFY(QTest::qWaitFor([&] { return fake->soundVoice.names().size() == before + 2; }));
+        QCOMPARE(fake->soundVoice.names().mid(before), (QStringList{e->rewardSound, recording}));
 
-        const QList<QPair<qint64, QString>> moments{
-            {60, QStringLiteral("kot")}, {420, QString()}, {500, QStringLiteral("pije")}, {1000, QStringLiteral("Mleko")}};
-        for (const auto &[ms, word] : moments) {
-            hear(*e, ms);
-            QCOMPARE(sentence->markedText(), word);
-            QCOMPARE(e->w->litWord(), word.isEmpty() ? nullptr : sentence);
+        for (qsizetype i = 0; i < moments.size(); ++i) {
+            hear(*e, moments[i]);
+            QCOMPARE(label->markedText(), lit[i]);
+            QCOMPARE(e->w->litWord(), lit[i].isEmpty() ? nullptr : label);
         }
-        hear(*e, 500);
-        QVERIFY(showsMarker(sentence));
+        hear(*e, moments.first());
+        QVERIFY(showsMarker(label));
         hear(*e, -1);
-        QVERIFY(!sentence->hasReadingMark());
-        QVERIFY(!showsMarker(sentence));
+        QVERIFY(!label->hasReadingMark());
+        QVERIFY(!showsMarker(label));
         QVERIFY(!readingTimerRuns(*e));
+    }
+
+    // Without reading along (the option off, or no timings) a right answer
+    // in the sentence's own order is rewarded and nothing follows; with
+    // "Nie wypowiadaj zdań" the recording does not follow either.
+    void nothingFollowsTheRewardWithoutReadingAlong_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<Timings>("timings");
+        QTest::addColumn<bool>("mute");
+        QTest::newRow("option off") << false << Timings::Fitting << false;
+        QTest::newRow("no timings") << true << Timings::None << false;
+        QTest::newRow("sentences not spoken") << true << Timings::Fitting << true;
+    }
+
+    void nothingFollowsTheRewardWithoutReadingAlong()
+    {
+        QFETCH(bool, option);
+        QFETCH(Timings, timings);
+        QFETCH(bool, mute);
+        auto e = timedExercise(kDuplicates, option, timings);
+        QVERIFY(e->exposed);
+        const QString recording = recordingOf(*e, kDuplicates);
+        QVERIFY(QTest::qWaitFor([&] { return fake->soundVoice.names().contains(recording); }));
+        control<QCheckBox>(e->par, "CBNoGlos")->setChecked(mute);
+        const qsizetype before = fake->soundVoice.names().size();
+        e->arrange({1, 2, 3, 4, 5, 6});
+        QVERIFY(e->w->round().solved());
+        QVERIFY(QTest::qWaitFor([&] { return !e->w->wordLabel(1)->isDraggable(); }));
+        // Longer than the reward and the pause after it.
+        QTest::qWait(e->windows.player.PlayedMs + 600);
+        QCOMPARE(fake->soundVoice.names().mid(before), QStringList{e->rewardSound});
+        const auto *model = e->w->findChild<QTimer *>(QStringLiteral("TimerWzor"));
+        QVERIFY(!model || !model->isActive());
+        QCOMPARE(e->w->litWord(), nullptr);
     }
 
     // The recording asked for at the start of an exercise plays after the

@@ -287,6 +287,73 @@ private slots:
             QCOMPARE(round.judgedSentence(), QStringLiteral("Ala    ma    kota.    "));
     }
 
+    // An extra word written as a word of the sentence ("ma" beside "Ala ma
+    // kota"): the strip is judged by what it reads, so either "ma" serves,
+    // alone or in another right order, and the help takes either as right.
+    void extraWordReadingAsASentenceWord_data()
+    {
+        QTest::addColumn<QList<QStringList>>("others");
+        QTest::addColumn<QList<int>>("order");  // dealt label indexes: 3 is the extra "ma", 4 the extra "psa"
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("judged");
+        const int incomplete = int(Round::Verdict::Incomplete);
+        const int wrong = int(Round::Verdict::Wrong);
+        const int right = int(Round::Verdict::Right);
+        const QList<QStringList> none;
+        const QList<QStringList> cat{{"kota", "ma", "Ala"}};
+        QTest::newRow("the sentence's own ma") << none << QList<int>{0, 1, 2} << right << "Ala    ma    kota.    ";
+        QTest::newRow("the extra ma") << none << QList<int>{0, 3, 2} << right << "Ala    ma    kota.    ";
+        QTest::newRow("the extra ma, another order") << cat << QList<int>{2, 3, 0} << right << "Kota    ma    Ala.    ";
+        QTest::newRow("both ma") << none << QList<int>{0, 3, 1, 2} << wrong << "";
+        QTest::newRow("the other extra word") << none << QList<int>{0, 4, 2} << wrong << "";
+        QTest::newRow("the extra ma in a wrong place") << none << QList<int>{3, 0, 2} << wrong << "";
+        QTest::newRow("a word still outside") << none << QList<int>{0, 3} << incomplete << "";
+    }
+    void extraWordReadingAsASentenceWord()
+    {
+        QFETCH(QList<QStringList>, others);
+        QFETCH(QList<int>, order);
+        QFETCH(int, verdict);
+        QFETCH(QString, judged);
+        const QString picture = QStringLiteral("Ala ma kota.jpg");
+        std::mt19937 generator(8);
+        Round round;
+        const QStringList captions =
+            round.deal(picture, extrasOf({"ma", "psa"}, others), Round::Captions::AsWritten, generator);
+        QCOMPARE(captions.mid(3), (QStringList{"ma", "psa"}));
+        QCOMPARE(captions.at(1), QStringLiteral("ma"));
+        QList<PlacedLabel> labels = allDealt(round, captions);
+        placeDealt(labels, round, order);
+        QCOMPARE(int(round.judge(labels, picture)), verdict);
+        QCOMPARE(round.solved(), verdict == int(Round::Verdict::Right));
+        QCOMPARE(round.judgedSentence(), judged);
+    }
+
+    // The help reads the strip the same way: after "Ala" either "ma" may
+    // come next, and the extra "ma" placed there stays.
+    void extraWordReadingAsASentenceWordInTheHelp()
+    {
+        const QString picture = QStringLiteral("Ala ma kota.jpg");
+        std::mt19937 generator(8);
+        Round round;
+        const QStringList captions =
+            round.deal(picture, extrasOf({"ma", "psa"}), Round::Captions::AsWritten, generator);
+        const QList<int> dealt = round.dealtLabels();
+        QList<PlacedLabel> labels = allDealt(round, captions);
+        placeDealt(labels, round, {0});
+        QList<int> both{dealt[1], dealt[3]};
+        std::sort(both.begin(), both.end());
+        QCOMPARE(round.nextRightWords(labels), both);
+        labels = allDealt(round, captions);
+        placeDealt(labels, round, {0, 3});
+        QCOMPARE(round.rightBeginning(labels), 2);
+        QVERIFY(round.wordsToSendBack(labels, dealt[3]).isEmpty());
+        QCOMPARE(round.nextRightWords(labels), QList<int>{dealt[2]});
+        labels = allDealt(round, captions);
+        placeDealt(labels, round, {0, 4});
+        QCOMPARE(round.wordsToSendBack(labels, dealt[4]), QList<int>{dealt[4]});
+    }
+
     void otherOrders_data()
     {
         QTest::addColumn<QString>("picture");
