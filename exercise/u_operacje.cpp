@@ -10,6 +10,7 @@
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
+#include "word_board.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -26,9 +27,11 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
     // The window itself can hold the focus, so that it can rest where no
     // key presses a button.
     ui->centralwidget->setFocusPolicy(Qt::ClickFocus);
-    m_labels = {ui->Label1,  ui->Label2,  ui->Label3,  ui->Label4,  ui->Label5,  ui->Label6,  ui->Label7,
-                ui->Label8,  ui->Label9,  ui->Label10, ui->Label11, ui->Label12, ui->Label13, ui->Label14,
-                ui->Label15, ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20};
+    m_board = new WordBoard({ui->Label1,  ui->Label2,  ui->Label3,  ui->Label4,  ui->Label5,
+                             ui->Label6,  ui->Label7,  ui->Label8,  ui->Label9,  ui->Label10,
+                             ui->Label11, ui->Label12, ui->Label13, ui->Label14, ui->Label15,
+                             ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20},
+                            ui->centralwidget, {ui->lg, ui->ld, ui->ll, ui->lp, ui->ltrim}, this);
     applyDesignFonts();
     // The two timers of the design: the player's delay runs from the moment
     // its tick handler is attached; the answer delay waits to be switched on.
@@ -55,7 +58,7 @@ TFOperacje::~TFOperacje()
     delete m_bigScreen.menuFilter;
     // The words may report the pointer leaving them while the window is
     // taken down; nothing of the window is there to answer.
-    for (TEtykieta *label : m_labels)
+    for (TEtykieta *label : m_board->labels())
         label->disconnect(this);
     // The player outlives the window: it must not keep its delay timer.
     m_player.setDelayTimer(nullptr);
@@ -111,7 +114,7 @@ void TFOperacje::wireHandlers()
                 m_wordSaid = sayWord(label);
                 return;
             }
-            placeInStrip(label);
+            m_board->placeLast(label);
             emit wordPlaced(WordPlacing::Tap);
         });
         connect(label, &TEtykieta::mouseReleased, this, [this, label] {
@@ -125,7 +128,7 @@ void TFOperacje::wireHandlers()
             // Wherever the pointer let it go, a dragged word stays where it
             // can be picked up again.
             if (!m_tapped && label->isDraggable())
-                keepWithinReach(label);
+                m_board->keepWithinReach(label, m_heldAt);
             // A drag that ends in the strip placed a word there.
             if (!m_tapped && label->isDraggable() && label->pos() != m_pressedAt && InStrip(label))
                 emit wordPlaced(WordPlacing::Drag);
@@ -193,8 +196,7 @@ void TFOperacje::FormCreate()
 
     // The scaled places are the words' home places, and the strip's height
     // as laid out is what the letter sizes add to.
-    for (int i = 1; i <= 20; ++i)
-        m_home[std::size_t(i - 1)] = wordLabel(i)->pos();
+    m_board->keepHomePlaces();
     m_stripBaseHeight = ui->lp->height();
     m_bigScreen.specified = captureLayout(m_fitScale);
 
@@ -247,6 +249,16 @@ void TFOperacje::FormClose(QCloseEvent *event)
     // The settings and about windows close with this one.
     emit closing();
     event->accept();
+}
+
+TEtykieta *TFOperacje::wordLabel(int k) const
+{
+    return m_board->label(k);
+}
+
+QPoint TFOperacje::homePlace(int k) const
+{
+    return m_board->homePlace(k);
 }
 
 TEtykieta *TFOperacje::UchwytDoEtyk(const QString &name) const

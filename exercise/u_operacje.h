@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPoint>
-#include <QSet>
 #include <QPointer>
 #include <QString>
 
@@ -26,6 +25,7 @@
 #include "picture_extras.h"
 #include "picture_prefetch.h"
 #include "first_picture.h"
+#include "word_placing.h"
 
 class QAbstractButton;
 class QCloseEvent;
@@ -46,9 +46,7 @@ class PictureList;
 class TEtykieta;
 class TMediaPlayerSki;
 class TTimer;
-
-// How a word reached the strip.
-enum class WordPlacing { Drag, Tap, Keys };
+class WordBoard;
 
 class TFOperacje : public QMainWindow {
     Q_OBJECT
@@ -62,7 +60,7 @@ public:
     // The word label of the name "label1" ... "label20" (any letter case).
     TEtykieta *UchwytDoEtyk(const QString &name) const;
     // The word label k (1 ... 20); none for another number.
-    TEtykieta *wordLabel(int k) const { return k >= 1 && k <= 20 ? m_labels[std::size_t(k - 1)] : nullptr; }
+    TEtykieta *wordLabel(int k) const;
 
     // ---- for looking on (tests, benchmarks) ----
     // The current sentence and its judging.
@@ -72,7 +70,7 @@ public:
     // The next exercise's picture, decoded ahead.
     const PicturePrefetch &nextPicture() const { return m_nextPicture; }
     // Where word label k (1 ... 20) rests when it is not being used.
-    QPoint homePlace(int k) const { return m_home.at(std::size_t(k - 1)); }
+    QPoint homePlace(int k) const;
     // The strip's side edges as laid out at creation.
     int stripBaseHeight() const { return m_stripBaseHeight; }
     // How much the window was shrunk to fit a small screen (1: not at all).
@@ -282,18 +280,10 @@ private:
     QSize pictureBox() const;
 
     // ---- placing words without dragging ----
-    // A word tapped (or placed from the keyboard) outside the strip goes
-    // onto the strip's line right of the last word there, one space apart,
-    // kept inside the strip's right end; where it does not fit, the words
-    // there move left, in their order, to make room, overlapping if they
-    // must. It is always read last. A word in the strip stays.
-    void placeInStrip(TEtykieta *word);
-    // The shown words in the strip, in the order they are read.
-    QList<TEtykieta *> wordsInStrip() const;
-    // The number of the word label read last in the strip, or 0 for none.
-    int lastWordInStrip() const;
-    // The shown words outside the strip, in reading order of their places.
-    QList<TEtykieta *> wordsOutsideStrip() const;
+    // A word tapped (or placed from the keyboard or the switch) outside the
+    // strip is placed last on the strip's line (WordBoard::placeLast), and
+    // judged as a word dropped there.
+    void placeWord(TEtykieta *word, WordPlacing way);
     // Points at another word outside the strip (step +1 or -1, round).
     void movePointer(int step);
     void setPointedWord(TEtykieta *word);
@@ -301,6 +291,9 @@ private:
     void placePointedWord();
     // The last word of the strip, read left to right, back to its home.
     void takeBackLastWord();
+    // The word and every word read after it in the strip back home, and
+    // the strip judged as after a drag out of it.
+    void takeBackFrom(TEtykieta *word);
 
     // ---- switch access (u_operacje_switch.cpp) ----
     // What the switch does now: place a word outside the strip, take back
@@ -345,12 +338,6 @@ private:
     void readingBoundarySoon(qint64 at);
 
     // ---- dragging and the answer ----
-    // A word dragged and let go with the pointer outside the window's
-    // central area, showing too little of itself there, comes back wholly
-    // inside it, the least way.
-    void keepWithinReach(TEtykieta *word);
-    // Where each of the twenty labels lies, for the round.
-    QList<PlacedLabel> placedLabels() const;
     // Judges the strip after a drop, and rewards or signals the wrong order.
     void CheckAnswer();
     // Puts the whole solved sentence on Label1 in place of the words, and
@@ -360,13 +347,6 @@ private:
     QColor hoverColour() const;
 
     // ---- help in the exercise (u_operacje_help.cpp) ----
-    // The word goes back to its home place in a short movement; until it
-    // is there it counts as outside the strip.
-    void sendHome(TEtykieta *word);
-    // Whether the word is on its way home.
-    bool isGoingHome(const TEtykieta *word) const { return m_goingHome.contains(word); }
-    // A word that was going home stays where it is now (picked up again).
-    void stopGoingHome(TEtykieta *word);
     // "Bez błędów": after `placed` reached the strip, the words that are
     // not the next right ones go home with the soft tone. True when any went.
     bool sendBackWrongWords(TEtykieta *placed);
@@ -379,8 +359,6 @@ private:
     void playModelAfterReward(bool rewarded);
     // Nothing of the above goes on any more (a new exercise or dealing).
     void stopHelp();
-    // The label number (1 ... 20) of a word label.
-    int labelNumber(const TEtykieta *word) const;
 
     std::unique_ptr<Ui::TFOperacje> ui;
     Options &m_options;
@@ -406,8 +384,7 @@ private:
 
     QPoint m_lastCursorPos;            // screen position at the previous drag step
     TEtykieta *m_pointed = nullptr;    // the word the keyboard points at
-    std::array<TEtykieta *, 20> m_labels{};  // Label1 ... Label20
-    std::array<QPoint, 20> m_home{};         // their home places
+    WordBoard *m_board = nullptr;      // Label1 ... Label20, their home places, the strip
     int m_stripBaseHeight = 0;
     double m_fitScale = 1.0;  // how much the window was shrunk to fit the screen
     LetterSize m_letterSize = LetterSize::Medium;  // the one applied last
@@ -440,7 +417,6 @@ private:
     QPoint m_pressedAt;        // where the label being dragged was when pressed
     QPoint m_heldAt;           // ... and the point of it the pointer holds
     bool m_tapped = false;     // the release about to come ends a tap
-    QSet<const TEtykieta *> m_goingHome;  // words moving back home
     QTimer *m_modelTimer = nullptr;       // the sentence's recording after the reward
 
     // Reading along.

@@ -18,6 +18,7 @@
 #include "picture_loader.h"
 #include "platform.h"
 #include "tetykieta.h"
+#include "word_board.h"
 
 #include <QAction>
 #include <QApplication>
@@ -231,14 +232,13 @@ void TFOperacje::applyBigScreen(bool on)
         double alongX, alongY;
     };
     QList<InStripWord> placed;
-    const QRect strip(ui->ll->x(), ui->lg->y(), std::max(1, ui->lp->x() - ui->ll->x()),
-                      std::max(1, ui->ld->y() - ui->lg->y()));
-    for (TEtykieta *label : m_labels) {
-        if (label->isVisible() && InStrip(label) && !isGoingHome(label)) {
+    const QRect strip = m_board->stripArea();
+    for (TEtykieta *label : m_board->labels()) {
+        if (label->isVisible() && InStrip(label) && !m_board->isGoingHome(label)) {
             placed.append({label, double(label->x() - strip.x()) / strip.width(),
                            double(label->y() - strip.y()) / strip.height()});
         }
-        stopGoingHome(label);
+        m_board->stopGoingHome(label);
     }
 
     m_bigScreen.on = on;
@@ -271,11 +271,9 @@ void TFOperacje::applyBigScreen(bool on)
     }
 
     // The labels stand at their home places now.
-    for (int i = 1; i <= 20; ++i)
-        m_home[std::size_t(i - 1)] = wordLabel(i)->pos();
+    m_board->keepHomePlaces();
     m_stripBaseHeight = ui->lp->height();
-    const QRect newStrip(ui->ll->x(), ui->lg->y(), std::max(1, ui->lp->x() - ui->ll->x()),
-                         std::max(1, ui->ld->y() - ui->lg->y()));
+    const QRect newStrip = m_board->stripArea();
     for (const InStripWord &word : std::as_const(placed)) {
         word.label->move(newStrip.x() + int(std::lround(word.alongX * newStrip.width())),
                          newStrip.y() + int(std::lround(word.alongY * newStrip.height())));

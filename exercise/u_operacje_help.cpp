@@ -10,66 +10,32 @@
 
 #include "tetykieta.h"
 #include "u_pudlo.h"
+#include "word_board.h"
 
-#include <QPropertyAnimation>
 #include <QTimer>
 
 namespace zd {
 
 namespace {
-// How long a word takes to go home.
-constexpr int GoingHomeMs = 250;
 // The pause between the reward and the sentence's recording.
 constexpr int AfterRewardMs = 300;
 }  // namespace
 
-int TFOperacje::labelNumber(const TEtykieta *word) const
-{
-    for (int k = 1; k <= 20; ++k) {
-        if (wordLabel(k) == word)
-            return k;
-    }
-    return 0;
-}
-
-void TFOperacje::sendHome(TEtykieta *word)
-{
-    const int k = labelNumber(word);
-    if (k == 0)
-        return;
-    stopGoingHome(word);
-    word->setCoversWords(false);
-    auto *movement = new QPropertyAnimation(word, "pos", word);
-    movement->setDuration(GoingHomeMs);
-    movement->setEasingCurve(QEasingCurve::OutCubic);
-    movement->setEndValue(homePlace(k));
-    m_goingHome.insert(word);
-    connect(movement, &QAbstractAnimation::finished, this, [this, word] { m_goingHome.remove(word); });
-    movement->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void TFOperacje::stopGoingHome(TEtykieta *word)
-{
-    for (QPropertyAnimation *movement : word->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
-        movement->stop();
-    m_goingHome.remove(word);
-}
-
 bool TFOperacje::sendBackWrongWords(TEtykieta *placed)
 {
-    const QList<int> back = m_round.wordsToSendBack(placedLabels(), labelNumber(placed));
+    const QList<int> back = m_round.wordsToSendBack(m_board->placedLabels(), m_board->number(placed));
     if (back.isEmpty())
         return false;
     for (int k : back)
-        sendHome(wordLabel(k));
+        m_board->sendHome(wordLabel(k));
     softBeep();
     return true;
 }
 
 void TFOperacje::sendBackFromFirstWrong()
 {
-    for (int k : m_round.wrongWords(placedLabels()))
-        sendHome(wordLabel(k));
+    for (int k : m_round.wrongWords(m_board->placedLabels()))
+        m_board->sendHome(wordLabel(k));
 }
 
 void TFOperacje::playModelAfterReward(bool rewarded)
@@ -92,8 +58,7 @@ void TFOperacje::playModelAfterReward(bool rewarded)
 
 void TFOperacje::stopHelp()
 {
-    for (TEtykieta *label : m_labels)
-        stopGoingHome(label);
+    m_board->stopGoingHome();
     if (m_modelTimer)
         m_modelTimer->stop();
 }

@@ -22,6 +22,7 @@
 #include "read_along.h"
 #include "tetykieta.h"
 #include "u_pudlo.h"
+#include "word_board.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -182,7 +183,7 @@ QList<std::pair<TEtykieta *, std::pair<qsizetype, qsizetype>>> TFOperacje::readi
         }
         return targets;
     }
-    const QList<TEtykieta *> strip = wordsInStrip();
+    const QList<TEtykieta *> strip = m_board->wordsInStrip();
     QStringList shown;
     for (const TEtykieta *label : strip)
         shown.append(label->text());

@@ -28,6 +28,7 @@
 #include "ui_u_operacje.h"
 
 #include "tetykieta.h"
+#include "word_board.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -151,9 +152,9 @@ TFOperacje::SwitchStage TFOperacje::switchStage() const
 {
     if (m_round.solved())
         return ui->BDalej->isEnabled() && ui->BDalej->isVisible() ? SwitchStage::NextPicture : SwitchStage::None;
-    if (!wordsOutsideStrip().isEmpty())
+    if (!m_board->wordsOutsideStrip().isEmpty())
         return SwitchStage::Placing;
-    if (!wordsInStrip().isEmpty())
+    if (!m_board->wordsInStrip().isEmpty())
         return SwitchStage::TakingBack;
     return SwitchStage::None;
 }
@@ -163,12 +164,12 @@ QList<QWidget *> TFOperacje::switchTargets(SwitchStage stage) const
     QList<QWidget *> targets;
     switch (stage) {
     case SwitchStage::Placing:
-        for (TEtykieta *word : wordsOutsideStrip())
+        for (TEtykieta *word : m_board->wordsOutsideStrip())
             targets.append(word);
         break;
     case SwitchStage::TakingBack: {
         // From the last word read back to the first.
-        const QList<TEtykieta *> words = wordsInStrip();
+        const QList<TEtykieta *> words = m_board->wordsInStrip();
         for (auto it = words.rbegin(); it != words.rend(); ++it)
             targets.append(*it);
         break;
@@ -230,13 +231,13 @@ void TFOperacje::showSwitchHighlight(QWidget *target)
     // after it, in one frame.
     QList<TEtykieta *> words;
     if (auto *word = qobject_cast<TEtykieta *>(target)) {
-        const QList<TEtykieta *> strip = wordsInStrip();
+        const QList<TEtykieta *> strip = m_board->wordsInStrip();
         const qsizetype at = strip.indexOf(word);
         words = at >= 0 ? strip.mid(at) : QList<TEtykieta *>{word};
     }
     const QColor normal = palette().color(QPalette::WindowText);
     QRect area;
-    for (TEtykieta *label : m_labels) {
+    for (TEtykieta *label : m_board->labels()) {
         const bool on = words.contains(label);
         if (on)
             area |= label->geometry();
@@ -277,26 +278,13 @@ void TFOperacje::switchPressed(bool act, WordPlacing way)
     if (!target || target != seen)
         return;
     switch (m_switchStage) {
-    case SwitchStage::Placing: {
-        auto *word = static_cast<TEtykieta *>(target);
+    case SwitchStage::Placing:
         // As a tap places it.
-        placeInStrip(word);
-        emit wordPlaced(way);
-        Label1MouseUp(word);
+        placeWord(static_cast<TEtykieta *>(target), way);
         break;
-    }
-    case SwitchStage::TakingBack: {
-        const QList<TEtykieta *> strip = wordsInStrip();
-        const QList<TEtykieta *> back = strip.mid(strip.indexOf(static_cast<TEtykieta *>(target)));
-        for (TEtykieta *word : back) {
-            const auto k = std::find(m_labels.begin(), m_labels.end(), word) - m_labels.begin();
-            word->move(homePlace(int(k) + 1));
-            word->setCoversWords(false);
-        }
-        // As for words dragged out of the strip.
-        Label1MouseUp(back.first());
+    case SwitchStage::TakingBack:
+        takeBackFrom(static_cast<TEtykieta *>(target));
         break;
-    }
     case SwitchStage::NextPicture:
         ui->BDalej->click();
         break;

@@ -8,6 +8,7 @@
 #include "picture_extras.h"
 #include "scalable_layout.h"
 #include "tetykieta.h"
+#include "word_board.h"
 
 namespace zd {
 
@@ -33,8 +34,7 @@ void TFOperacje::SentenceToLabels(const QString &fileName)
 
 bool TFOperacje::InStrip(const QWidget *label) const
 {
-    const StripEdges strip{ui->ll->x(), ui->lp->x(), ui->lg->y(), ui->ld->y()};
-    return inStrip(label->pos(), strip);
+    return m_board->inStrip(label);
 }
 
 void TFOperacje::KeepInsideRight(TEtykieta *label, int margin)
