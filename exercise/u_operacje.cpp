@@ -4,6 +4,7 @@
 
 #include "platform.h"
 #include "design_palette.h"
+#include "exercise_help.h"
 #include "picture_list.h"
 #include "scalable_layout.h"
 #include "screen_fit.h"
@@ -32,6 +33,8 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
                              ui->Label11, ui->Label12, ui->Label13, ui->Label14, ui->Label15,
                              ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20},
                             ui->centralwidget, {ui->lg, ui->ld, ui->ll, ui->lp, ui->ltrim}, this);
+    m_help = new ExerciseHelp(m_options, *m_board, m_round, m_player, this);
+    connect(m_help, &ExerciseHelp::modelRecordingDue, this, [this] { PlayIfPresent(SentenceRecordingPath(), false); });
     applyDesignFonts();
     // The two timers of the design: the player's delay runs from the moment
     // its tick handler is attached; the answer delay waits to be switched on.

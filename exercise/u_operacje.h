@@ -46,6 +46,7 @@ class PictureList;
 class TEtykieta;
 class TMediaPlayerSki;
 class TTimer;
+class ExerciseHelp;
 class WordBoard;
 
 class TFOperacje : public QMainWindow {
@@ -346,20 +347,6 @@ private:
     // The colour of a word under the pointer.
     QColor hoverColour() const;
 
-    // ---- help in the exercise (u_operacje_help.cpp) ----
-    // "Bez błędów": after `placed` reached the strip, the words that are
-    // not the next right ones go home with the soft tone. True when any went.
-    bool sendBackWrongWords(TEtykieta *placed);
-    // "Popraw tylko błędne słowa": after a wrong arrangement, the words from
-    // the first wrong one on go home; the right beginning stays.
-    void sendBackFromFirstWrong();
-    // After a right arrangement in one of the picture's other orders (or
-    // any right one, reading along), the sentence's own recording once the
-    // reward is over.
-    void playModelAfterReward(bool rewarded);
-    // Nothing of the above goes on any more (a new exercise or dealing).
-    void stopHelp();
-
     std::unique_ptr<Ui::TFOperacje> ui;
     Options &m_options;
     PictureList &m_pictures;
@@ -385,6 +372,7 @@ private:
     QPoint m_lastCursorPos;            // screen position at the previous drag step
     TEtykieta *m_pointed = nullptr;    // the word the keyboard points at
     WordBoard *m_board = nullptr;      // Label1 ... Label20, their home places, the strip
+    ExerciseHelp *m_help = nullptr;    // words going home by themselves, the recording after the reward
     int m_stripBaseHeight = 0;
     double m_fitScale = 1.0;  // how much the window was shrunk to fit the screen
     LetterSize m_letterSize = LetterSize::Medium;  // the one applied last
@@ -417,7 +405,6 @@ private:
     QPoint m_pressedAt;        // where the label being dragged was when pressed
     QPoint m_heldAt;           // ... and the point of it the pointer holds
     bool m_tapped = false;     // the release about to come ends a tap
-    QTimer *m_modelTimer = nullptr;       // the sentence's recording after the reward
 
     // Reading along.
     std::optional<WordTimings> m_wordTimings;  // of the picture dealt, when its data file has them

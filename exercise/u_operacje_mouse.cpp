@@ -12,6 +12,7 @@
 
 #include "ui_u_operacje.h"
 
+#include "exercise_help.h"
 #include "picture_list.h"
 #include "platform.h"
 #include "scalable_layout.h"
@@ -53,7 +54,7 @@ void TFOperacje::Label1MouseUp(TEtykieta *Sender)
 {
     // Without errors a word that is not the next right one goes back at
     // once: no snap, no judging of a wrong order.
-    if (m_options.errorless() && sendBackWrongWords(Sender)) {
+    if (m_options.errorless() && m_help->sendBackWrongWords(Sender)) {
         ui->BDalej->setEnabled(m_round.solved());
         return;
     }
@@ -213,7 +214,7 @@ void TFOperacje::CheckAnswer()
             ui->BDalej->setEnabled(false);
         }
         if (m_options.fixWrongOnly())
-            sendBackFromFirstWrong();
+            m_help->sendBackFromFirstWrong();
         return;
     }
 }
@@ -260,7 +261,7 @@ void TFOperacje::ShowSolvedSentence(const QString &text)
     // too; with reading along the sentence is read along on the solved
     // sentence, whatever order was built.
     if (m_round.solvedInOtherOrder() || (m_options.readAlong() && m_wordTimings))
-        playModelAfterReward(rewarded);
+        m_help->playModelAfterReward(rewarded);
 }
 
 }  // namespace zd

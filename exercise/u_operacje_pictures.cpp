@@ -4,6 +4,7 @@
 
 #include "ui_u_operacje.h"
 
+#include "exercise_help.h"
 #include "picture_loader.h"
 #include "picture_list.h"
 #include "platform.h"
@@ -142,7 +143,7 @@ void TFOperacje::ChooseNextPictureAhead()
 
 void TFOperacje::ResetWordLabels()
 {
-    stopHelp();
+    m_help->stop();
     stopReadingAlong();
     for (int n = 1; n <= 20; ++n) {
         TEtykieta *label = wordLabel(n);

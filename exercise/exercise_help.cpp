@@ -1,13 +1,7 @@
-// Help in the exercise ("Pomoc w ćwiczeniu"): words that go back home by
-// themselves, and the sentence's own recording after the reward (after
-// another right order, or after any right answer with reading along).
-// What is right and wrong is the round's; this file only moves the words
-// and plays the sounds.
+#include "exercise_help.h"
 
-#include "u_operacje.h"
-
-#include "ui_u_operacje.h"
-
+#include "options.h"
+#include "round.h"
 #include "tetykieta.h"
 #include "u_pudlo.h"
 #include "word_board.h"
@@ -21,24 +15,30 @@ namespace {
 constexpr int AfterRewardMs = 300;
 }  // namespace
 
-bool TFOperacje::sendBackWrongWords(TEtykieta *placed)
+ExerciseHelp::ExerciseHelp(const Options &options, WordBoard &board, const Round &round,
+                           const TMediaPlayerSki &player, QObject *parent)
+    : QObject(parent), m_options(options), m_board(board), m_round(round), m_player(player)
 {
-    const QList<int> back = m_round.wordsToSendBack(m_board->placedLabels(), m_board->number(placed));
+}
+
+bool ExerciseHelp::sendBackWrongWords(TEtykieta *placed)
+{
+    const QList<int> back = m_round.wordsToSendBack(m_board.placedLabels(), m_board.number(placed));
     if (back.isEmpty())
         return false;
     for (int k : back)
-        m_board->sendHome(wordLabel(k));
+        m_board.sendHome(m_board.label(k));
     softBeep();
     return true;
 }
 
-void TFOperacje::sendBackFromFirstWrong()
+void ExerciseHelp::sendBackFromFirstWrong()
 {
-    for (int k : m_round.wrongWords(m_board->placedLabels()))
-        m_board->sendHome(wordLabel(k));
+    for (int k : m_round.wrongWords(m_board.placedLabels()))
+        m_board.sendHome(m_board.label(k));
 }
 
-void TFOperacje::playModelAfterReward(bool rewarded)
+void ExerciseHelp::playModelAfterReward(bool rewarded)
 {
     if (m_options.muteSentences())
         return;
@@ -48,7 +48,7 @@ void TFOperacje::playModelAfterReward(bool rewarded)
         m_modelTimer->setSingleShot(true);
         connect(m_modelTimer, &QTimer::timeout, this, [this] {
             if (m_round.solved())
-                PlayIfPresent(SentenceRecordingPath(), false);
+                emit modelRecordingDue();
         });
     }
     // The reward plays at the solved sentence's display; the recording
@@ -56,9 +56,9 @@ void TFOperacje::playModelAfterReward(bool rewarded)
     m_modelTimer->start(rewarded ? m_player.PlayedMs + AfterRewardMs : 0);
 }
 
-void TFOperacje::stopHelp()
+void ExerciseHelp::stop()
 {
-    m_board->stopGoingHome();
+    m_board.stopGoingHome();
     if (m_modelTimer)
         m_modelTimer->stop();
 }
