@@ -5,6 +5,7 @@
 #include "platform.h"
 #include "design_palette.h"
 #include "exercise_help.h"
+#include "reading_along.h"
 #include "picture_list.h"
 #include "scalable_layout.h"
 #include "screen_fit.h"
@@ -35,6 +36,7 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
                             ui->centralwidget, {ui->lg, ui->ld, ui->ll, ui->lp, ui->ltrim}, this);
     m_help = new ExerciseHelp(m_options, *m_board, m_round, m_player, this);
     connect(m_help, &ExerciseHelp::modelRecordingDue, this, [this] { PlayIfPresent(SentenceRecordingPath(), false); });
+    m_reading = new ReadingAlong(m_options, m_pictures, *m_board, m_round, m_player, this);
     applyDesignFonts();
     // The two timers of the design: the player's delay runs from the moment
     // its tick handler is attached; the answer delay waits to be switched on.
@@ -114,7 +116,7 @@ void TFOperacje::wireHandlers()
             m_tapped = true;
             // Reading along, a word of the strip tapped is heard alone.
             if (InStrip(label)) {
-                m_wordSaid = sayWord(label);
+                m_tapTaken = m_reading->sayWord(label);
                 return;
             }
             m_board->placeLast(label);
@@ -123,8 +125,8 @@ void TFOperacje::wireHandlers()
         connect(label, &TEtykieta::mouseReleased, this, [this, label] {
             // A word that was only heard stayed where it was: nothing to
             // snap or judge (the wrong-order sound would cut the word).
-            if (m_wordSaid) {
-                m_wordSaid = false;
+            if (m_tapTaken) {
+                m_tapTaken = false;
                 m_tapped = false;
                 return;
             }
@@ -277,6 +279,16 @@ TEtykieta *TFOperacje::UchwytDoEtyk(const QString &name) const
 void TFOperacje::TimerOpozniaczTimer()
 {
     m_player.DelayTick();
+}
+
+void TFOperacje::TimerCzytanieTimer()
+{
+    m_reading->tick();
+}
+
+TEtykieta *TFOperacje::litWord() const
+{
+    return m_reading->litWord();
 }
 
 }  // namespace zd

@@ -14,7 +14,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <random>
 #include <utility>
 
@@ -22,7 +21,6 @@
 #include "hard_pictures.h"
 #include "rotation.h"
 #include "round.h"
-#include "picture_extras.h"
 #include "picture_prefetch.h"
 #include "first_picture.h"
 #include "word_placing.h"
@@ -47,6 +45,7 @@ class TEtykieta;
 class TMediaPlayerSki;
 class TTimer;
 class ExerciseHelp;
+class ReadingAlong;
 class WordBoard;
 
 class TFOperacje : public QMainWindow {
@@ -90,7 +89,7 @@ public:
     QWidget *switchHighlight() const { return m_switchTarget; }
     // Reading along: the word label lit as its word is heard (the marked
     // part of its caption: TEtykieta::markedText), or none.
-    TEtykieta *litWord() const { return m_reading.lit; }
+    TEtykieta *litWord() const;
     // The big screen: the window fills the screen (u_operacje_big_screen.cpp).
     bool bigScreenOn() const { return m_bigScreen.on; }
     // The small print that tells an adult how to leave the big screen.
@@ -191,7 +190,7 @@ private slots:
     // ---- timers ----
     void TimerOpozniaczTimer();
     void TimerOrderOkTimer();
-    // Reading along: lights the word heard now (TimerCzytanie, u_operacje_read_along.cpp).
+    // Reading along: lights the word heard now (TimerCzytanie, reading_along.h).
     void TimerCzytanieTimer();
 
 private:
@@ -318,26 +317,6 @@ private:
     // Takes the switch's keys and mouse presses before the controls do.
     bool filterForSwitch(QObject *watched, QEvent *event);
 
-    // ---- reading along (u_operacje_read_along.cpp) ----
-    // Follows the play of the sentence's recording just asked for (the
-    // player had counted `playsBefore` plays before it): its words light
-    // in turn while they are heard, with "Podświetlaj czytane słowa" and
-    // timings that belong to the recording. Nothing otherwise. With
-    // `onlyWord`, the play is that word's part of the recording alone.
-    void readAlong(int playsBefore, int onlyWord = -1);
-    // A tap on a word in the strip: its part of the recording is heard and
-    // the word lit meanwhile. False (nothing played) without reading along.
-    bool sayWord(TEtykieta *word);
-    // The light goes out and nothing is followed any more.
-    void stopReadingAlong();
-    // For each word of the sentence, the label carrying it now and the
-    // part of its caption: the solved sentence's word, or a word in the strip.
-    QList<std::pair<TEtykieta *, std::pair<qsizetype, qsizetype>>> readingTargets() const;
-    void lightReadingTarget(int word);
-    // A tick at the next word's start or end when it comes before the next
-    // tick of the timer; `at`: the moment of the recording heard now.
-    void readingBoundarySoon(qint64 at);
-
     // ---- dragging and the answer ----
     // Judges the strip after a drop, and rewards or signals the wrong order.
     void CheckAnswer();
@@ -373,6 +352,7 @@ private:
     TEtykieta *m_pointed = nullptr;    // the word the keyboard points at
     WordBoard *m_board = nullptr;      // Label1 ... Label20, their home places, the strip
     ExerciseHelp *m_help = nullptr;    // words going home by themselves, the recording after the reward
+    ReadingAlong *m_reading = nullptr; // the word heard lit
     int m_stripBaseHeight = 0;
     double m_fitScale = 1.0;  // how much the window was shrunk to fit the screen
     LetterSize m_letterSize = LetterSize::Medium;  // the one applied last
@@ -405,22 +385,7 @@ private:
     QPoint m_pressedAt;        // where the label being dragged was when pressed
     QPoint m_heldAt;           // ... and the point of it the pointer holds
     bool m_tapped = false;     // the release about to come ends a tap
-
-    // Reading along.
-    std::optional<WordTimings> m_wordTimings;  // of the picture dealt, when its data file has them
-    struct ReadingAlong {
-        int playsBefore = -1;  // the player's count before the play followed (-1: none followed)
-        QString file;          // the recording asked for
-        bool checked = false;  // its play started and its timings belong to it
-        int offsetMs = 0;      // where the sound played begins in the recording (a word's part)
-        int onlyWord = -1;     // a word heard alone, or -1
-        QList<WordSpan> spans;
-        QElapsedTimer since;   // since the play was asked for
-        TEtykieta *lit = nullptr;
-    } m_reading;
-    QTimer *m_readingTimer = nullptr;     // TimerCzytanie
-    QTimer *m_readingBoundary = nullptr;  // a tick at a word's start or end between two
-    bool m_wordSaid = false;  // the release about to come ends a tap that said a word
+    bool m_tapTaken = false;   // ... that did something else than place a word (said it)
 
     // Switch access.
     QTimer *m_switchTimer = nullptr;    // the pace of the highlight

@@ -14,6 +14,7 @@
 
 #include "exercise_help.h"
 #include "picture_list.h"
+#include "reading_along.h"
 #include "platform.h"
 #include "scalable_layout.h"
 #include "sentence.h"
@@ -38,7 +39,7 @@ void TFOperacje::Label1MouseDown(TEtykieta *Sender, QPoint globalPos)
     m_pressedAt = Sender->pos();
     m_heldAt = Sender->mapFromGlobal(globalPos);
     m_tapped = false;
-    m_wordSaid = false;
+    m_tapTaken = false;
 }
 
 void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QPoint globalPos)
@@ -260,7 +261,7 @@ void TFOperacje::ShowSolvedSentence(const QString &text)
     // Built in another right order, the sentence's own words are heard
     // too; with reading along the sentence is read along on the solved
     // sentence, whatever order was built.
-    if (m_round.solvedInOtherOrder() || (m_options.readAlong() && m_wordTimings))
+    if (m_round.solvedInOtherOrder() || m_reading->readsAlong())
         m_help->playModelAfterReward(rewarded);
 }
 

@@ -8,6 +8,7 @@
 #include "picture_loader.h"
 #include "picture_list.h"
 #include "platform.h"
+#include "reading_along.h"
 #include "scalable_layout.h"
 #include "tetykieta.h"
 #include "u_pudlo.h"
@@ -144,7 +145,7 @@ void TFOperacje::ChooseNextPictureAhead()
 void TFOperacje::ResetWordLabels()
 {
     m_help->stop();
-    stopReadingAlong();
+    m_reading->stop();
     for (int n = 1; n <= 20; ++n) {
         TEtykieta *label = wordLabel(n);
         label->setText(QString());
@@ -182,7 +183,7 @@ bool TFOperacje::PlayIfPresent(const QString &path, bool delayed)
     m_player.Play();
     // The sentence's recording, however it comes, is read along.
     if (path == SentenceRecordingPath())
-        readAlong(playsBefore);
+        m_reading->follow(playsBefore);
     return true;
 }
 
