@@ -6,6 +6,7 @@
 #include "design_palette.h"
 #include "exercise_help.h"
 #include "reading_along.h"
+#include "switch_scanning.h"
 #include "picture_list.h"
 #include "scalable_layout.h"
 #include "screen_fit.h"
@@ -48,7 +49,7 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
     wireHandlers();
     followOptions();
     FormCreate();
-    setUpSwitchAccess();
+    attachSwitchAccess();
     setUpBigScreen();
 }
 
@@ -56,8 +57,8 @@ TFOperacje::~TFOperacje()
 {
     // The switch's event filter goes first: the controls taken down after
     // this body would report to a window that is no longer one.
-    delete m_switchTap;
-    m_switchTap = nullptr;
+    delete m_switch;
+    m_switch = nullptr;
     // So do the big screen's filters of Escape and of the menu bar.
     delete m_bigScreen.escapeFilter;
     delete m_bigScreen.menuFilter;
@@ -289,6 +290,29 @@ void TFOperacje::TimerCzytanieTimer()
 TEtykieta *TFOperacje::litWord() const
 {
     return m_reading->litWord();
+}
+
+void TFOperacje::attachSwitchAccess()
+{
+    // The keyboard's pointer gives way to the switch's highlight when the
+    // switch is turned on or off: connected before the switch follows the
+    // option, so that the highlight is drawn after the pointer is gone.
+    connect(&m_options, &Options::switchAccessChanged, this, [this] { setPointedWord(nullptr); });
+    m_switch = new SwitchScanning(m_options, *m_board, m_round, *this, *ui->centralwidget, *ui->BDalej, this);
+    connect(m_switch, &SwitchScanning::placeWanted, this, &TFOperacje::placeWord);
+    connect(m_switch, &SwitchScanning::takeBackWanted, this, &TFOperacje::takeBackFrom);
+    // Each exercise starts with its first word, once the exercise is set up.
+    connect(this, &TFOperacje::exerciseStarted, m_switch, &SwitchScanning::startExercise, Qt::QueuedConnection);
+}
+
+QWidget *TFOperacje::switchHighlight() const
+{
+    return m_switch->highlight();
+}
+
+void TFOperacje::stepSwitchHighlight()
+{
+    m_switch->step();
 }
 
 }  // namespace zd

@@ -46,6 +46,7 @@ class TMediaPlayerSki;
 class TTimer;
 class ExerciseHelp;
 class ReadingAlong;
+class SwitchScanning;
 class WordBoard;
 
 class TFOperacje : public QMainWindow {
@@ -85,8 +86,8 @@ public:
     // Reseeds the random generator (the window seeds it itself when first shown).
     void seedGenerator(std::mt19937::result_type seed) { m_generator.seed(seed); }
     // What switch access highlights: a word, the next-picture button, or
-    // nothing (u_operacje_switch.cpp).
-    QWidget *switchHighlight() const { return m_switchTarget; }
+    // nothing (switch_scanning.h).
+    QWidget *switchHighlight() const;
     // Reading along: the word label lit as its word is heard (the marked
     // part of its caption: TEtykieta::markedText), or none.
     TEtykieta *litWord() const;
@@ -196,6 +197,9 @@ private slots:
 private:
     void applyDesignFonts();
     void wireHandlers();
+    // Switch access made once, after the layout is fitted: it takes the
+    // input of every control there is then (switch_scanning.h).
+    void attachSwitchAccess();
     void followOptions();
     // The words shown as "Wielkie litery" and "Sylaby" say (u_operacje_words.cpp).
     void applyCaptionLook();
@@ -295,28 +299,6 @@ private:
     // the strip judged as after a drag out of it.
     void takeBackFrom(TEtykieta *word);
 
-    // ---- switch access (u_operacje_switch.cpp) ----
-    // What the switch does now: place a word outside the strip, take back
-    // words of a wrong arrangement, or start the next exercise.
-    enum class SwitchStage { None, Placing, TakingBack, NextPicture };
-    // Made once, from the constructor: the timer, the frame, the switch's
-    // input taken from the window's controls, the options followed.
-    void setUpSwitchAccess();
-    bool switchAccessOn() const { return m_options.switchAccess() != SwitchAccess::Off; }
-    SwitchStage switchStage() const;
-    QList<QWidget *> switchTargets(SwitchStage stage) const;
-    // The highlight made to fit the exercise as it is now (or taken away
-    // with the option off); the timer runs or stops to match.
-    void updateSwitchHighlight();
-    void moveSwitchHighlight(int step);
-    void showSwitchHighlight(QWidget *target);
-    void updateSwitchTimer();
-    // The switch pressed: does what the highlight offers (`act`), or, the
-    // second of two switches, moves it on.
-    void switchPressed(bool act, WordPlacing way);
-    // Takes the switch's keys and mouse presses before the controls do.
-    bool filterForSwitch(QObject *watched, QEvent *event);
-
     // ---- dragging and the answer ----
     // Judges the strip after a drop, and rewards or signals the wrong order.
     void CheckAnswer();
@@ -353,6 +335,7 @@ private:
     WordBoard *m_board = nullptr;      // Label1 ... Label20, their home places, the strip
     ExerciseHelp *m_help = nullptr;    // words going home by themselves, the recording after the reward
     ReadingAlong *m_reading = nullptr; // the word heard lit
+    SwitchScanning *m_switch = nullptr;  // switch access
     int m_stripBaseHeight = 0;
     double m_fitScale = 1.0;  // how much the window was shrunk to fit the screen
     LetterSize m_letterSize = LetterSize::Medium;  // the one applied last
@@ -386,15 +369,6 @@ private:
     QPoint m_heldAt;           // ... and the point of it the pointer holds
     bool m_tapped = false;     // the release about to come ends a tap
     bool m_tapTaken = false;   // ... that did something else than place a word (said it)
-
-    // Switch access.
-    QTimer *m_switchTimer = nullptr;    // the pace of the highlight
-    QObject *m_switchTap = nullptr;     // the event filter that takes the switch's input
-    QWidget *m_switchFrame = nullptr;   // drawn around what is highlighted
-    QPointer<QWidget> m_switchTarget;   // what the highlight is on
-    SwitchStage m_switchStage = SwitchStage::None;
-    qsizetype m_switchIndex = 0;        // ... its place among the targets
-    bool m_switchPaused = false;        // a modal window is open over this one
 };
 
 }  // namespace zd

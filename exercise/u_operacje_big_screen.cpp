@@ -17,6 +17,7 @@
 #include "picture_list.h"
 #include "picture_loader.h"
 #include "platform.h"
+#include "switch_scanning.h"
 #include "tetykieta.h"
 #include "word_board.h"
 
@@ -292,7 +293,7 @@ void TFOperacje::applyBigScreen(bool on)
         m_nextPicture.decodeSoon(next, pictureBox());
 
     showExitHint(false);
-    updateSwitchHighlight();
+    m_switch->refresh();
 }
 
 void TFOperacje::showExitHint(bool reminder)

@@ -13,6 +13,7 @@
 #include "ui_u_operacje.h"
 
 #include "exercise_help.h"
+#include "hover_colour.h"
 #include "picture_list.h"
 #include "reading_along.h"
 #include "platform.h"
@@ -163,19 +164,7 @@ void TFOperacje::keyPressEvent(QKeyEvent *event)
 
 QColor TFOperacje::hoverColour() const
 {
-    switch (m_options.hoverColour()) {
-    case HoverColour::Black:
-        return QColor(0, 0, 0);
-    case HoverColour::Green:
-        return QColor(0, 0x80, 0);
-    case HoverColour::Blue:
-        return QColor(0, 0, 0xFF);
-    case HoverColour::Maroon:
-        return QColor(0x80, 0, 0);
-    case HoverColour::Red:
-        break;
-    }
-    return QColor(0xFF, 0, 0);
+    return hoverColourOf(m_options.hoverColour());
 }
 
 void TFOperacje::Label1MouseEnter(TEtykieta *Sender)
