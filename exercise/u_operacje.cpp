@@ -4,10 +4,10 @@
 
 #include "platform.h"
 #include "design_palette.h"
-#include "exercise_help.h"
-#include "reading_along.h"
+#include "big_screen.h"
 #include "switch_scanning.h"
 #include "picture_list.h"
+#include "reading_along.h"
 #include "scalable_layout.h"
 #include "screen_fit.h"
 #include "tetykieta.h"
@@ -35,9 +35,6 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
                              ui->Label11, ui->Label12, ui->Label13, ui->Label14, ui->Label15,
                              ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20},
                             ui->centralwidget, {ui->lg, ui->ld, ui->ll, ui->lp, ui->ltrim}, this);
-    m_help = new ExerciseHelp(m_options, *m_board, m_round, m_player, this);
-    connect(m_help, &ExerciseHelp::modelRecordingDue, this, [this] { PlayIfPresent(SentenceRecordingPath(), false); });
-    m_reading = new ReadingAlong(m_options, m_pictures, *m_board, m_round, m_player, this);
     applyDesignFonts();
     // The two timers of the design: the player's delay runs from the moment
     // its tick handler is attached; the answer delay waits to be switched on.
@@ -48,9 +45,12 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
     TimerOrderOk->attachTick([this] { TimerOrderOkTimer(); });
     wireHandlers();
     followOptions();
+    makeCapabilities();
     FormCreate();
+    // Switch access takes the input of every control there is now; the big
+    // screen's small print, made after it, keeps its own.
     attachSwitchAccess();
-    setUpBigScreen();
+    m_bigScreen->start(ui->Parametry, ui->OProgramie);
 }
 
 TFOperacje::~TFOperacje()
@@ -60,8 +60,8 @@ TFOperacje::~TFOperacje()
     delete m_switch;
     m_switch = nullptr;
     // So do the big screen's filters of Escape and of the menu bar.
-    delete m_bigScreen.escapeFilter;
-    delete m_bigScreen.menuFilter;
+    delete m_bigScreen;
+    m_bigScreen = nullptr;
     // The words may report the pointer leaving them while the window is
     // taken down; nothing of the window is there to answer.
     for (TEtykieta *label : m_board->labels())
@@ -161,7 +161,7 @@ void TFOperacje::followOptions()
 void TFOperacje::FormCreate()
 {
     // The design as it stands, for the big screen to scale up.
-    m_bigScreen.design = captureLayout(1.0);
+    m_bigScreen->keepDesignedLayout();
 
     // Fit the design to the screen.
     ScalableLayout l;
@@ -204,7 +204,7 @@ void TFOperacje::FormCreate()
     // as laid out is what the letter sizes add to.
     m_board->keepHomePlaces();
     m_stripBaseHeight = ui->lp->height();
-    m_bigScreen.specified = captureLayout(m_fitScale);
+    m_bigScreen->keepFittedLayout(m_fitScale);
 
     // The player's delayed requests wait for this window's delay timer,
     // which counts from here on.
@@ -247,9 +247,8 @@ void TFOperacje::FormClose(QCloseEvent *event)
 {
     // On the big screen only the adult's gesture ends the program: a
     // child's stray Alt+F4 or the desktop's close request is refused.
-    if (m_bigScreen.on && !m_bigScreen.leaving) {
+    if (m_bigScreen->refusesClose()) {
         event->ignore();
-        showExitHint(true);
         return;
     }
     // The settings and about windows close with this one.
@@ -282,37 +281,12 @@ void TFOperacje::TimerOpozniaczTimer()
     m_player.DelayTick();
 }
 
-void TFOperacje::TimerCzytanieTimer()
-{
-    m_reading->tick();
-}
 
-TEtykieta *TFOperacje::litWord() const
-{
-    return m_reading->litWord();
-}
 
-void TFOperacje::attachSwitchAccess()
+void TFOperacje::resizeEvent(QResizeEvent *event)
 {
-    // The keyboard's pointer gives way to the switch's highlight when the
-    // switch is turned on or off: connected before the switch follows the
-    // option, so that the highlight is drawn after the pointer is gone.
-    connect(&m_options, &Options::switchAccessChanged, this, [this] { setPointedWord(nullptr); });
-    m_switch = new SwitchScanning(m_options, *m_board, m_round, *this, *ui->centralwidget, *ui->BDalej, this);
-    connect(m_switch, &SwitchScanning::placeWanted, this, &TFOperacje::placeWord);
-    connect(m_switch, &SwitchScanning::takeBackWanted, this, &TFOperacje::takeBackFrom);
-    // Each exercise starts with its first word, once the exercise is set up.
-    connect(this, &TFOperacje::exerciseStarted, m_switch, &SwitchScanning::startExercise, Qt::QueuedConnection);
-}
-
-QWidget *TFOperacje::switchHighlight() const
-{
-    return m_switch->highlight();
-}
-
-void TFOperacje::stepSwitchHighlight()
-{
-    m_switch->step();
+    QMainWindow::resizeEvent(event);
+    m_bigScreen->windowResized();
 }
 
 }  // namespace zd

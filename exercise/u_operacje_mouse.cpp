@@ -77,7 +77,7 @@ void TFOperacje::setPointedWord(TEtykieta *word)
     m_pointed = word;
     // Pointed at, a word looks as it does under the mouse.
     if (m_pointed)
-        m_pointed->setFontColor(hoverColour());
+        m_pointed->setFontColor(hoverColourOf(m_options.hoverColour()));
 }
 
 void TFOperacje::movePointer(int step)
@@ -162,14 +162,9 @@ void TFOperacje::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-QColor TFOperacje::hoverColour() const
-{
-    return hoverColourOf(m_options.hoverColour());
-}
-
 void TFOperacje::Label1MouseEnter(TEtykieta *Sender)
 {
-    Sender->setFontColor(hoverColour());
+    Sender->setFontColor(hoverColourOf(m_options.hoverColour()));
 }
 
 void TFOperacje::Label1MouseLeave(TEtykieta *Sender)

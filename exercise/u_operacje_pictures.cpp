@@ -4,6 +4,7 @@
 
 #include "ui_u_operacje.h"
 
+#include "big_screen.h"
 #include "exercise_help.h"
 #include "picture_loader.h"
 #include "picture_list.h"
@@ -70,8 +71,10 @@ bool TFOperacje::ShowNextPicture()
     }
     // On the big screen the end of the pictures is the adult's business:
     // the child goes on with the pictures again.
-    if (p == AllPicturesShownEnd && m_bigScreen.on)
+    if (p == AllPicturesShownEnd && m_bigScreen->on()) {
+        m_bigScreen->picturesRanOut();
         p = startPicturesAgain(noRepeat);
+    }
     if (p == AllPicturesShownEnd) {
         tellAllPicturesShown();
         platform().exitProcess(0);
@@ -101,6 +104,17 @@ bool TFOperacje::ShowNextPicture()
     m_exerciseEnded = false;
     emit exerciseStarted(m_pictures.fileName());
     return true;
+}
+
+int TFOperacje::startPicturesAgain(bool noRepeat)
+{
+    // The picture just shown does not come first again.
+    const int last = m_pictures.currentIndex();
+    m_rotation.start(m_pictures.directory(), m_pictures.items());
+    if (last >= 0 && m_rotation.count() > 1)
+        m_rotation.markShown(last, noRepeat);
+    m_nextPicture.clear();
+    return m_rotation.choose(noRepeat, m_generator);
 }
 
 void TFOperacje::tellAllPicturesShown()
@@ -207,7 +221,7 @@ void TFOperacje::FormShow()
 {
     m_round.setSolved(false);
     // Near the top-left corner of the screen, unless the big screen fills it.
-    if (!m_bigScreen.on)
+    if (!m_bigScreen->on())
         placeWindow();
     m_rotation.start(m_pictures.directory(), m_pictures.items());
     // The only seeding of the generator. Nothing drawn before it counts.
