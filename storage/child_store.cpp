@@ -905,7 +905,7 @@ std::optional<QByteArray> ChildStore::recordsCsv(qint64 childId)
     return recordsToCsv(*all);
 }
 
-std::unique_ptr<ChildStore> openChildStore(const QString &configFile, QString *error)
+std::unique_ptr<ChildStore> openChildStore(const QString &configFile, QString *error, QString *details)
 {
     const std::optional<StorageLocation> location = chooseStorageLocation(configFile, error);
     if (!location)
@@ -913,6 +913,8 @@ std::unique_ptr<ChildStore> openChildStore(const QString &configFile, QString *e
     auto store = std::make_unique<ChildStore>(*location);
     if (!store->open()) {
         *error = store->errorString();
+        if (details)
+            *details = store->errorDetails();
         return nullptr;
     }
     return store;

@@ -219,8 +219,8 @@ private:
 };
 
 // The store where chooseStorageLocation(configFile) says the data lives,
-// open; nullptr with a Polish reason in *error when there is none or it
-// cannot be opened.
-std::unique_ptr<ChildStore> openChildStore(const QString &configFile, QString *error);
+// open; nullptr with a Polish reason in *error (the system's words in
+// *details) when there is none or it cannot be opened.
+std::unique_ptr<ChildStore> openChildStore(const QString &configFile, QString *error, QString *details = nullptr);
 
 } // namespace zd

@@ -80,10 +80,14 @@ public:
             result.details = m_store->errorDetails();
         }
         started->set_value(result);
-        if (result.classRead)
+        if (result.classRead) {
+            // The interface thread may have stopped waiting before this
+            // answer and counted the server away meanwhile.
+            emit state(false, QString(), QString());
             sendAll();
-        else
+        } else {
             goAway(result.reason, result.details);
+        }
     }
 
     void sendNow()

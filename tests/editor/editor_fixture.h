@@ -75,6 +75,12 @@ public:
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     void tell(QWidget *, const QString &message) override { messages.append(message); }
+    QStringList details;  // the "Szczegóły" of each message told with them
+    void tellWithDetails(QWidget *, const QString &message, const QString &detailsText) override
+    {
+        messages.append(message);
+        details.append(detailsText);
+    }
     bool start(const QString &program, const QString &workingFolder) override
     {
         started.append(program + QLatin1Char('|') + workingFolder);
