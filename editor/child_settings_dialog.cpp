@@ -141,7 +141,8 @@ void ChildSettingsDialog::showOnly(const QString &why)
     auto *note = new QLabel(why, this);
     note->setObjectName(QStringLiteral("LTylkoDoOdczytu"));
     note->setWordWrap(true);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, note);
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->insertWidget(0, note);
     for (QWidget *control : findChildren<QWidget *>()) {
         if (findOptionKey(control->objectName()))
             control->setEnabled(false);

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <future>
 #include <mutex>
 
@@ -168,9 +169,11 @@ private:
         // Records set aside are tried again once a run: the server may
         // take them now.
         const bool done = m_store->sendWaiting(&sent, !m_triedSetAside, &setAside);
+        int sentInQueue = 0;
         {
             const std::lock_guard lock(m_shared->mutex);
             m_shared->sent += sent.mid(known);
+            sentInQueue = int(m_shared->sent.size());
         }
         if (setAside > 0)
             emit recordsSetAside(setAside);
@@ -180,7 +183,7 @@ private:
             return;
         }
         m_triedSetAside = true;
-        emit sendingDone(m_store->queuedRecords() - int(sent.size() - known));
+        emit sendingDone(std::max(0, m_store->queuedRecords() - sentInQueue));
     }
 
     void answerRecordRequests()
