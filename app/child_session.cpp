@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <cstdio>
@@ -20,13 +21,27 @@ namespace zd {
 
 namespace {
 
-void tellOnStandardError(const QString &message)
+void tellOnStandardError(const QString &message, const QString &details = {})
 {
     std::fputs(qPrintable(message + u'\n'), stderr);
+    if (!details.isEmpty())
+        std::fputs(qPrintable(QStringLiteral("Szczegóły: %1\n").arg(details)), stderr);
+}
+
+// Told to the adult in a window before anything else: a child must never
+// become a guest without anyone knowing why.
+void tellAdult(const QString &message, const QString &details)
+{
+    tellOnStandardError(message, details);
+    platform().messageBoxWithDetails(message, details, QStringLiteral("Zdaniomat"), MessageIcon::Information);
 }
 
 // The children's records of the last weeks that decide what is hard.
 constexpr int HistoryForHardPictures = 300;
+
+// How long the start waits for the school's server before the chooser
+// shows the class from the local copy.
+constexpr std::chrono::milliseconds ServerWaitAtStart{1500};
 
 } // namespace
 
@@ -87,17 +102,28 @@ std::variant<Player, int> whoPlays(const QString &requested, const QString &conf
         return Player{};
     }
     auto store = std::make_unique<ChildStore>(*location);
-    // A school's children are known even while its server is out of reach
-    // (as last read from it), so the store is asked after a failed open too.
+    // A school's server is never waited for longer than a moment: its link
+    // works in the background, and the class comes from the local copy
+    // when the server has not answered by then.
+    const bool opened = store->isSchool()
+        ? store->openWithLink(ServerWaitAtStart, ChildStore::LinkUse::Background)
+        : store->open();
+    if (!store->notice().isEmpty())
+        tellAdult(store->notice(), store->noticeDetails());
     std::optional<QList<Child>> children;
-    if (store->open() || store->isSchool())
+    if (opened)
         children = store->children();
     if (!children) {
         // The children cannot be had: who asked for one is told; otherwise
-        // the exercise starts as for a guest.
-        tellOnStandardError(store->errorString());
-        if (!requested.isEmpty())
+        // the adult is told why, and the exercise starts as for a guest.
+        if (!requested.isEmpty()) {
+            tellOnStandardError(store->errorString(), store->errorDetails());
             return 1;
+        }
+        tellAdult(QStringLiteral("Nie udało się odczytać listy dzieci. %1\n\nĆwiczenie zaczyna się dla gościa: "
+                                 "jego wyniki nie zostaną zapisane.")
+                      .arg(store->errorString()),
+                  store->errorDetails());
         return Player{};
     }
     if (!requested.isEmpty()) {
@@ -141,21 +167,38 @@ ChildSession::ChildSession(ChildStore &store, const Child &child, Options &optio
     , m_options(options)
     , m_tracker(child.id, [this](const ExerciseRecord &record) { keep(record); })
 {
-    // Records that waited for a school's server go first.
-    m_store.flushQueue();
+    // Records that waited for a school's server go first; a link sends
+    // them in the background.
+    if (!m_store.link())
+        m_store.flushQueue();
 
     QStringList errors;
+    // With a link, from the local copy of the class, which the link has
+    // read again at the start when the server answered in time.
     const std::optional<QHash<QString, QString>> saved = m_store.settings(child.id);
     if (!saved)
-        tellOnStandardError(m_store.errorString());
+        tellOnStandardError(m_store.errorString(), m_store.errorDetails());
     const OptionValues values = applyOptionSettings(Options::defaults(), saved.value_or(QHash<QString, QString>{}),
                                                     &errors);
     for (const QString &e : std::as_const(errors))
         tellOnStandardError(e);
     settings.applyChildOptions(values, usableLibrary());
 
-    if (const auto records = m_store.records(child.id, HistoryForHardPictures))
+    if (SchoolLink *link = m_store.link()) {
+        // The history comes when the server gives it; what the child plays
+        // meanwhile counts over it.
+        connect(link, &SchoolLink::recordsRead, this,
+                [this, window = QPointer<TFOperacje>(&exercise)](qint64 childId, const QList<ExerciseRecord> &records) {
+                    if (childId != m_child.id || !window)
+                        return;
+                    QStringList hard = hardSentences(records);
+                    hard.removeIf([this](const QString &sentence) { return m_playedHere.contains(sentence); });
+                    window->hardPictures().setKnownHard(hard);
+                });
+        link->readRecords(child.id, HistoryForHardPictures);
+    } else if (const auto records = m_store.records(child.id, HistoryForHardPictures)) {
         exercise.hardPictures().setKnownHard(hardSentences(*records));
+    }
 
     m_tracker.follow(exercise);
     connect(&settings, &TFParametry::optionsConfirmed, this, &ChildSession::saveOptions);
@@ -184,17 +227,22 @@ QString ChildSession::usableLibrary()
     return QString();
 }
 
-void ChildSession::keep(const ExerciseRecord &record)
+void ChildSession::keep(const ExerciseRecord &given)
 {
+    ExerciseRecord record = given;
+    record.childUuid = m_child.uuid;
+    m_playedHere.insert(record.sentence.normalized(QString::NormalizationForm_C));
+    // On a school's server: written to the local queue at once, the link
+    // sending it; the window never waits for the network.
     if (m_store.addRecord(record))
         return;
-    tellOnStandardError(m_store.errorString());
+    tellOnStandardError(m_store.errorString(), m_store.errorDetails());
     // Said once: the child should not be stopped after every exercise.
     if (m_toldRecordFailure)
         return;
     m_toldRecordFailure = true;
-    platform().messageBox(QStringLiteral("Nie udało się zapisać wyniku ćwiczenia. %1").arg(m_store.errorString()),
-                          QStringLiteral("Zdaniomat"), MessageIcon::Stop);
+    platform().messageBoxWithDetails(QStringLiteral("Nie udało się zapisać wyniku ćwiczenia. %1").arg(m_store.errorString()),
+                                     m_store.errorDetails(), QStringLiteral("Zdaniomat"), MessageIcon::Stop);
 }
 
 void ChildSession::saveOptions()
@@ -202,20 +250,20 @@ void ChildSession::saveOptions()
     QHash<QString, QString> settings;
     for (const OptionKey &key : optionKeys())
         settings.insert(key.name, optionValueText(key, key.get(m_options.values())));
-    bool saved = m_store.setSettings(m_child.id, settings);
     // The folder accepted is the child's library; the working directory's
     // "Zasoby" is the default, kept as none.
     QString folder = QDir::cleanPath(m_options.libraryPath());
     if (folder == QDir::cleanPath(defaultLibraryFolder()))
         folder.clear();
-    if (saved && folder != m_child.library) {
-        saved = m_store.setChildLibrary(m_child.id, folder);
-        if (saved)
+    const std::optional<QString> library = folder != m_child.library ? std::optional(folder) : std::nullopt;
+    // With a link, into the local queue and copy at once, sent by the link.
+    if (m_store.setSettings(m_child.id, settings, library)) {
+        if (library)
             m_child.library = folder;
+        return;
     }
-    if (!saved)
-        platform().errorDialog(QStringLiteral("Nie udało się zapisać ustawień dziecka „%1”. %2")
-                                   .arg(m_child.name, m_store.errorString()));
+    platform().errorDialog(QStringLiteral("Nie udało się zapisać ustawień dziecka „%1”. %2")
+                               .arg(m_child.name, m_store.errorString()));
 }
 
 } // namespace zd

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -80,6 +81,9 @@ private:
     Options &m_options;
     ExerciseTracker m_tracker;
     bool m_toldRecordFailure = false;
+    // The sentences played in this session (composed form): the history
+    // read later from a school's server does not count over them.
+    QSet<QString> m_playedHere;
 };
 
 // The sentences this child found hard, hardest first: of the records given

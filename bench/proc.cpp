@@ -273,8 +273,8 @@ private:
 
 int report(const QStringList &a)
 {
-    if (a.size() != 4 && a.size() != 5)
-        fail(QStringLiteral("report BENCH.json SOUND.json STARTUP.json MEMORY.json [BIG-SCREEN.json]"));
+    if (a.size() < 4 || a.size() > 6)
+        fail(QStringLiteral("report BENCH.json SOUND.json STARTUP.json MEMORY.json [BIG-SCREEN.json [SCHOOL.json]]"));
     const QJsonObject benchDoc = readJson(a[0]);
     const QMap<QString, double> bench = benchmarkMedians(benchDoc);
     const QMap<QString, double> sound = benchmarkMedians(readJson(a[1]));
@@ -330,7 +330,38 @@ int report(const QStringList &a)
                  QStringLiteral("scaled decode of QImageReader at that size"), 1.15, std::nullopt);
     }
 
+    const QJsonObject school = a.size() > 5 ? readJson(a[5]) : QJsonObject();
+    const auto schoolMedian = [&school](const char *name) {
+        return median(fromJson(school.value(QLatin1String(name))));
+    };
+    if (!school.isEmpty()) {
+        main.row(QStringLiteral("9. School's server hung (SIGSTOP): last word placed to the reward heard"),
+                 schoolMedian("drop_hung_ms"), schoolMedian("drop_well_ms"), QStringLiteral("ms"),
+                 QStringLiteral("the same with the server well"), 1.1, std::nullopt);
+        main.row(QStringLiteral("9. School's server hung (SIGSTOP): a tap on a child in „Kto ćwiczy?” to the exercise on screen"),
+                 schoolMedian("tap_hung_ms"), schoolMedian("tap_well_ms"), QStringLiteral("ms"),
+                 QStringLiteral("the same with the server well"), 1.1, std::nullopt);
+        main.row(QStringLiteral("10. A record on a school's server: round trips per record"),
+                 school.value(QStringLiteral("record_turns")).toDouble(),
+                 school.value(QStringLiteral("bare_insert_turns")).toDouble(), QString(),
+                 QStringLiteral("a bare prepared INSERT"), 1.0, std::nullopt);
+        main.row(QStringLiteral("10. A record on a school's server: writes of the local queue per record"),
+                 school.value(QStringLiteral("record_queue_writes")).toDouble(), 1.0, QString(),
+                 QStringLiteral("the record's own write"), 1.0, std::nullopt);
+    }
+
     Table more;
+    if (!school.isEmpty()) {
+        more.row(QStringLiteral("9. Server hung: time added to the last word's reward"),
+                 schoolMedian("drop_hung_ms") - schoolMedian("drop_well_ms"), schoolMedian("drop_well_ms"),
+                 QStringLiteral("ms"), QStringLiteral("with the server well"), std::nullopt, 50.0);
+        more.row(QStringLiteral("9. Server hung: time added to the tap on a child"),
+                 schoolMedian("tap_hung_ms") - schoolMedian("tap_well_ms"), schoolMedian("tap_well_ms"),
+                 QStringLiteral("ms"), QStringLiteral("with the server well"), std::nullopt, 50.0);
+        more.row(QStringLiteral("10. A record on a school's server at 1 ms each way: kept to stored"),
+                 schoolMedian("record_ms"), schoolMedian("bare_insert_ms"), QStringLiteral("ms"),
+                 QStringLiteral("a bare prepared INSERT through the same link"), std::nullopt, std::nullopt);
+    }
     more.row(QStringLiteral("1. Load 1 MP, against the naive path"), b("load/program/1mp"), b("load/naive/1mp"),
              QStringLiteral("ms"), QStringLiteral("naive"), std::nullopt, std::nullopt);
     more.row(QStringLiteral("1. Load 1 MP, against the floor"), b("load/program/1mp"), b("load/floor/1mp"),

@@ -232,6 +232,21 @@ QHash<QString, QString> ChildSettingsDialog::settingsText() const
     return settings;
 }
 
+void ChildSettingsDialog::showOnly(const QString &why)
+{
+    auto *note = new QLabel(why, this);
+    note->setObjectName(QStringLiteral("LTylkoDoOdczytu"));
+    note->setWordWrap(true);
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->insertWidget(0, note);
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (findOptionKey(control->objectName()))
+            control->setEnabled(false);
+    }
+    findChild<QPushButton *>(QStringLiteral("BOK"))->setEnabled(false);
+    findChild<QPushButton *>(QStringLiteral("BDomyslne"))->setEnabled(false);
+}
+
 void ChildSettingsDialog::BDomyslneClick()
 {
     setValues(Options::defaults());

@@ -26,6 +26,9 @@ public:
     ChildSettingsDialog(const QString &childName, const OptionValues &values, Save save, QWidget *parent = nullptr);
 
     void setValues(const OptionValues &values);
+    // Shows the settings without letting them be changed, saying why at
+    // the top (the school's server away: they are the last ones known).
+    void showOnly(const QString &why);
     // The values the controls show: OptionValues::defaults() with every
     // key's control applied over it.
     OptionValues values() const;

@@ -5,6 +5,7 @@
 #include "location.h"
 #include "option_keys.h"
 #include "records_csv.h"
+#include "set_aside_note.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,9 +36,23 @@ void print(const QString &text)
     print(text.toUtf8());
 }
 
-int refuse(const QString &reason)
+// The reason in Polish; the system's own words, when there are any, on a
+// line of their own for whoever looks after the computer.
+int refuse(const QString &reason, const QString &details = {})
 {
-    return refuseCommand(reason);
+    refuseCommand(reason);
+    if (!details.isEmpty()) {
+        const QByteArray line = QStringLiteral("Szczegóły: %1\n").arg(details).toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    }
+    return 1;
+}
+
+// A note on the standard error, the command going on.
+void note(const QString &text)
+{
+    const QByteArray line = QStringLiteral("zdaniomat-edytor: %1\n").arg(text).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 int usage(const QString &command, const QString &synopsis)
@@ -49,9 +64,12 @@ int usage(const QString &command, const QString &synopsis)
 std::unique_ptr<ChildStore> openStore()
 {
     QString error;
-    std::unique_ptr<ChildStore> store = openChildStore(QString::fromUtf8(SystemDatabaseConfig), &error);
+    QString details;
+    std::unique_ptr<ChildStore> store = openChildStore(QString::fromUtf8(SystemDatabaseConfig), &error, &details);
     if (!store)
-        refuse(error);
+        refuse(error, details);
+    else if (!store->notice().isEmpty())
+        note(store->notice());
     return store;
 }
 
@@ -60,9 +78,9 @@ std::optional<Child> childNamed(ChildStore &store, const QString &name)
 {
     std::optional<Child> child = store.findChild(name);
     if (!child) {
-        refuse(store.errorString().isEmpty()
-                   ? QStringLiteral("Nie ma dziecka o imieniu „%1”.").arg(printableText(name))
-                   : store.errorString());
+        refuse(store.errorString().isEmpty() ? QStringLiteral("Nie ma dziecka o imieniu „%1”.").arg(printableText(name))
+                                             : store.errorString(),
+               store.errorDetails());
     }
     return child;
 }
@@ -81,7 +99,7 @@ std::optional<StoreWithChildren> openWithChildren()
         return std::nullopt;
     std::optional<QList<Child>> children = store->children();
     if (!children) {
-        refuse(store->errorString());
+        refuse(store->errorString(), store->errorDetails());
         return std::nullopt;
     }
     return StoreWithChildren{std::move(store), std::move(*children)};
@@ -137,7 +155,7 @@ int addChild(const QStringList &arguments)
     if (!open)
         return 1;
     if (!open->store->addChild(name, childColourInTurn(int(open->children.size())), library))
-        return refuse(open->store->errorString());
+        return refuse(open->store->errorString(), open->store->errorDetails());
     return 0;
 }
 
@@ -166,7 +184,7 @@ int setOptions(const QStringList &arguments)
     if (!child)
         return 1;
     if (!store->setSettings(child->id, settings))
-        return refuse(store->errorString());
+        return refuse(store->errorString(), store->errorDetails());
     return 0;
 }
 
@@ -195,6 +213,22 @@ QString alignedTable(const QList<QStringList> &rows)
     return text;
 }
 
+// The child's records the school's server would not take, which wait on
+// this computer: how many, why, and each with the server's words.
+void tellSetAside(ChildStore &store, const Child &child)
+{
+    QList<RecordQueue::SetAside> aside = store.setAsideRecords().value_or(QList<RecordQueue::SetAside>());
+    aside.removeIf([&child](const RecordQueue::SetAside &one) {
+        return one.record.childUuid.isNull() ? one.record.childId != child.id : one.record.childUuid != child.uuid;
+    });
+    if (aside.isEmpty())
+        return;
+    QString text = setAsideNote(aside);
+    for (const RecordQueue::SetAside &one : std::as_const(aside))
+        text += QStringLiteral("\n  ") + setAsideLine(one);
+    note(text);
+}
+
 int printRecords(const QStringList &arguments)
 {
     const QString synopsis = QStringLiteral("IMIĘ [--csv]");
@@ -219,16 +253,17 @@ int printRecords(const QStringList &arguments)
     const std::optional<Child> child = childNamed(*store, name);
     if (!child)
         return 1;
+    tellSetAside(*store, *child);
     if (csv) {
         const std::optional<QByteArray> bytes = store->recordsCsv(child->id);
         if (!bytes)
-            return refuse(store->errorString());
+            return refuse(store->errorString(), store->errorDetails());
         print(*bytes);
         return 0;
     }
     const std::optional<QList<ExerciseRecord>> records = store->records(child->id, 0);
     if (!records)
-        return refuse(store->errorString());
+        return refuse(store->errorString(), store->errorDetails());
     const QLocale polish(QLocale::Polish, QLocale::Poland);
     QList<QStringList> rows{{QStringLiteral("Data"), QStringLiteral("Zdanie"), QStringLiteral("Wynik"),
                              QStringLiteral("Złe ułożenia"), QStringLiteral("Czas")}};
@@ -242,6 +277,7 @@ int printRecords(const QStringList &arguments)
     print(alignedTable(rows));
     return 0;
 }
+
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "child_settings_dialog.h"
 #include "editor_window.h"
 #include "option_keys.h"
+#include "school_link.h"
+#include "set_aside_note.h"
 #include "ui_children_window.h"
 
 #include <QDir>
@@ -35,6 +37,16 @@ ChildrenWindow::ChildrenWindow(ChildStore &store, EditorDesk &desk, QWidget *par
     connect(ui->BZamknij, &QPushButton::clicked, this, &QDialog::close);
     connect(ui->ListaDzieci, &QListWidget::itemSelectionChanged, this, &ChildrenWindow::ListaDzieciSelectionChange);
     connect(ui->ListaDzieci, &QListWidget::itemActivated, this, &ChildrenWindow::BZmienImieClick);
+    connect(ui->BSzczegolySerwera, &QPushButton::clicked, this,
+            [this] { m_desk.tellWithDetails(this, m_awayReason, m_awayDetails); });
+    connect(ui->BSzczegolyOdlozonych, &QPushButton::clicked, this,
+            [this] { m_desk.tellWithDetails(this, ui->LOdlozone->text(), m_setAsideDetails); });
+    if (SchoolLink *link = m_store.link()) {
+        // The link finds the server back by itself; the window follows it.
+        connect(link, &SchoolLink::away, this, &ChildrenWindow::showChildren);
+        connect(link, &SchoolLink::back, this, &ChildrenWindow::showChildren);
+        connect(link, &SchoolLink::recordsSetAside, this, &ChildrenWindow::showSetAside);
+    }
     showChildren();
 }
 
@@ -44,8 +56,14 @@ void ChildrenWindow::showChildren()
 {
     const qint64 keep = selectedChild();
     std::optional<QList<Child>> children = m_store.children();
+    m_awayReason.clear();
+    m_awayDetails.clear();
+    if (m_store.offline() || (m_store.link() && m_store.link()->isAway())) {
+        m_awayReason = m_store.offline() ? m_store.errorString() : m_store.link()->awayReason();
+        m_awayDetails = m_store.offline() ? m_store.errorDetails() : m_store.link()->awayDetails();
+    }
     if (!children)
-        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
+        m_desk.tellWithDetails(this, m_store.errorString(), m_store.errorDetails());
     m_children = children.value_or(QList<Child>());
 
     const QSignalBlocker quiet(ui->ListaDzieci);
@@ -66,7 +84,46 @@ void ChildrenWindow::showChildren()
     ui->ListaDzieci->setVisible(!m_children.isEmpty());
     ui->LPusto->setVisible(m_children.isEmpty());
     selectChild(keep != 0 ? keep : (m_children.isEmpty() ? 0 : m_children.first().id));
+    showServerState();
+    showSetAside();
     ListaDzieciSelectionChange();
+}
+
+bool ChildrenWindow::serverAway() const
+{
+    return !m_awayReason.isEmpty();
+}
+
+void ChildrenWindow::showServerState()
+{
+    ui->LSerwer->setVisible(serverAway());
+    ui->BSzczegolySerwera->setVisible(serverAway());
+    ui->BSzczegolySerwera->setToolTip(m_awayReason);
+    ui->BDodaj->setEnabled(!serverAway());
+}
+
+// Records the school's server would not take wait on this computer: an
+// adult is told how many and why, the server's own words under
+// "Szczegóły".
+void ChildrenWindow::showSetAside()
+{
+    const QList<RecordQueue::SetAside> aside = m_store.setAsideRecords().value_or(QList<RecordQueue::SetAside>());
+    ui->LOdlozone->setVisible(!aside.isEmpty());
+    ui->BSzczegolyOdlozonych->setVisible(!aside.isEmpty());
+    if (aside.isEmpty())
+        return;
+    ui->LOdlozone->setText(setAsideNote(aside));
+    QStringList lines;
+    for (const RecordQueue::SetAside &one : aside) {
+        QString child = QStringLiteral("?");
+        for (const Child &known : std::as_const(m_children)) {
+            if ((!one.record.childUuid.isNull() && known.uuid == one.record.childUuid)
+                || (one.record.childUuid.isNull() && known.id == one.record.childId))
+                child = known.name;
+        }
+        lines << child + QStringLiteral(", ") + setAsideLine(one);
+    }
+    m_setAsideDetails = lines.join(u'\n');
 }
 
 qint64 ChildrenWindow::selectedChild() const
@@ -102,10 +159,11 @@ const Child *ChildrenWindow::selected() const
 void ChildrenWindow::ListaDzieciSelectionChange()
 {
     const Child *child = selected();
-    for (QPushButton *button : {ui->BZmienImie, ui->BObrazek, ui->BBiblioteka, ui->BUstawienia, ui->BPostepy,
-                                ui->BUsun})
-        button->setEnabled(child != nullptr);
-    ui->BMojaBiblioteka->setEnabled(child && !child->library.isEmpty());
+    // With the server away only what is known may be looked at.
+    for (QPushButton *button : {ui->BZmienImie, ui->BObrazek, ui->BBiblioteka, ui->BPostepy, ui->BUsun})
+        button->setEnabled(child != nullptr && !serverAway());
+    ui->BUstawienia->setEnabled(child != nullptr);
+    ui->BMojaBiblioteka->setEnabled(child && !child->library.isEmpty() && !serverAway());
     if (!child) {
         ui->LBiblioteka->clear();
         return;
@@ -117,7 +175,7 @@ void ChildrenWindow::ListaDzieciSelectionChange()
 bool ChildrenWindow::done(bool changed, qint64 select)
 {
     if (!changed)
-        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
+        m_desk.tellWithDetails(this, m_store.errorString(), m_store.errorDetails());
     showChildren();
     if (changed && select != 0)
         selectChild(select);
@@ -203,9 +261,10 @@ void ChildrenWindow::BUstawieniaClick()
     const qint64 id = child->id;
     const std::optional<QHash<QString, QString>> saved = m_store.settings(id);
     if (!saved) {
-        m_desk.tell(this, m_store.errorString(), MessageKind::Failure);
+        m_desk.tellWithDetails(this, m_store.errorString(), m_store.errorDetails());
         return;
     }
+    const bool lastKnown = m_store.offline();
     // A pair the table does not take is left out of what the dialog shows.
     // Saving writes every key of the table, so a wrong value of a known key
     // is replaced; a key the table does not know (a newer program's) stays.
@@ -215,10 +274,13 @@ void ChildrenWindow::BUstawieniaClick()
         [this, id](QWidget *dialog, const QHash<QString, QString> &settings) {
             if (m_store.setSettings(id, settings))
                 return true;
-            m_desk.tell(dialog, m_store.errorString(), MessageKind::Failure);
+            m_desk.tellWithDetails(dialog, m_store.errorString(), m_store.errorDetails());
             return false;
         },
         this);
+    if (lastKnown)
+        dialog->showOnly(QStringLiteral("Serwer szkoły jest niedostępny: to ostatnie ustawienia zapamiętane na tym "
+                                        "komputerze. Zmienić je będzie można, gdy serwer wróci."));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

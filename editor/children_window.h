@@ -52,6 +52,12 @@ private slots:
     void ListaDzieciSelectionChange();
 
 private:
+    // Whether the school's server is away: the window then shows the
+    // class as this computer remembers it, says so, and changes nothing.
+    bool serverAway() const;
+    // The banners at the top: the server away, records set aside.
+    void showServerState();
+    void showSetAside();
     // The selected child as last read, or nullptr.
     const Child *selected() const;
     // After a change the store made or refused: on refusal says the
@@ -66,6 +72,9 @@ private:
     ChildStore &m_store;
     EditorDesk &m_desk;
     QList<Child> m_children;
+    QString m_awayReason;   // why the server is away, as the store said
+    QString m_awayDetails;  // and in the system's words
+    QString m_setAsideDetails;
 };
 
 } // namespace zd

@@ -190,6 +190,18 @@ void EditorDesk::tell(QWidget *parent, const QString &message, MessageKind kind)
     box.exec();
 }
 
+void EditorDesk::tellWithDetails(QWidget *parent, const QString &message, const QString &details)
+{
+    if (details.isEmpty()) {
+        tell(parent, message, MessageKind::Failure);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Zdaniomat"), message, QMessageBox::Ok, parent);
+    // Qt's own button for it reads "Pokaż szczegóły…" in Polish.
+    box.setDetailedText(details);
+    box.exec();
+}
+
 bool EditorDesk::start(const QString &program, const QString &workingFolder)
 {
     return QProcess::startDetached(program, {}, workingFolder);
@@ -879,12 +891,34 @@ ChildrenWindow *EditorWindow::openChildrenWindow()
 {
     if (!m_childStore) {
         QString error;
-        m_childStore = openChildStore(QString::fromUtf8(SystemDatabaseConfig), &error);
-        if (!m_childStore) {
+        const std::optional<StorageLocation> location =
+            chooseStorageLocation(QString::fromUtf8(SystemDatabaseConfig), &error);
+        if (!location) {
             m_desk->tell(this, QStringLiteral("Nie udało się otworzyć danych dzieci.\n\n%1").arg(error),
                          MessageKind::Failure);
             return nullptr;
         }
+        // A school's server is waited for a moment at most: the window
+        // shows the class from this computer's copy and says so.
+        auto store = std::make_unique<ChildStore>(*location);
+        bool opened = store->isSchool()
+            ? store->openWithLink(std::chrono::milliseconds(1500), ChildStore::LinkUse::Watched)
+            : store->open();
+        if (!opened && store->damaged()) {
+            // Told what was kept; the children start again in a new file.
+            m_desk->tellWithDetails(this, QStringLiteral("%1\n\nDzieci trzeba dodać ponownie (albo przywrócić plik z kopii zapasowej).")
+                                              .arg(store->errorString()),
+                                    store->errorDetails());
+            opened = store->open();
+        }
+        if (!opened) {
+            m_desk->tellWithDetails(this, QStringLiteral("Nie udało się otworzyć danych dzieci.\n\n%1").arg(store->errorString()),
+                                    store->errorDetails());
+            return nullptr;
+        }
+        if (!store->notice().isEmpty())
+            m_desk->tellWithDetails(this, store->notice(), store->noticeDetails());
+        m_childStore = std::move(store);
     }
     if (!m_childrenWindow) {
         m_childrenWindow = std::make_unique<ChildrenWindow>(*m_childStore, *m_desk, this);

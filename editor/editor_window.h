@@ -72,6 +72,9 @@ public:
     virtual QString chooseFolder(QWidget *parent, const QString &start);
     virtual bool ask(QWidget *parent, const QString &question);
     virtual void tell(QWidget *parent, const QString &message, MessageKind kind);
+    // A failure told with the system's own words (in English, say) kept out
+    // of the message, under "Szczegóły" for whoever looks after the computer.
+    virtual void tellWithDetails(QWidget *parent, const QString &message, const QString &details);
     virtual bool start(const QString &program, const QString &workingFolder);
     // Records the sentence; the recording to keep, its WAV empty when none.
     // The record dialog's input is the one chosen last time

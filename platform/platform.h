@@ -46,6 +46,14 @@ public:
 
     // A modal message box with the given caption, icon and a single OK button.
     virtual void messageBox(const QString &text, const QString &caption, MessageIcon icon) = 0;
+    // The same, with the system's own words (in English, say) kept out of
+    // the text, in a part "Szczegóły" for whoever looks after the computer.
+    virtual void messageBoxWithDetails(const QString &text, const QString &details, const QString &caption,
+                                       MessageIcon icon)
+    {
+        Q_UNUSED(details);
+        messageBox(text, caption, icon);
+    }
     // The desktop's standard error dialog: its own caption, error icon, one OK button.
     virtual void errorDialog(const QString &text) = 0;
     // A modal folder chooser (hidden folders not shown); empty when cancelled.

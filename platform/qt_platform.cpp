@@ -31,6 +31,17 @@ void QtPlatform::messageBox(const QString &text, const QString &caption, Message
     box.exec();
 }
 
+void QtPlatform::messageBoxWithDetails(const QString &text, const QString &details, const QString &caption,
+                                       MessageIcon icon)
+{
+    QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information,
+                    caption, text, QMessageBox::Ok);
+    // Qt's own button for it reads "Pokaż szczegóły…" in Polish.
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    box.exec();
+}
+
 void QtPlatform::errorDialog(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Błąd"), text, QMessageBox::Ok);

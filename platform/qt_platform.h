@@ -15,6 +15,8 @@ public:
     ~QtPlatform() override;
 
     void messageBox(const QString &text, const QString &caption, MessageIcon icon) override;
+    void messageBoxWithDetails(const QString &text, const QString &details, const QString &caption,
+                               MessageIcon icon) override;
     void errorDialog(const QString &text) override;
     QString chooseDirectory(QWidget *parent, const QString &start) override;
     void exitProcess(int code) override;

@@ -15,6 +15,7 @@ Child readChild(const QSqlQuery &query)
     child.picture = query.value(2).toString();
     child.library = query.value(3).toString();
     child.created = timeFromStored(query.value(4).toString());
+    child.uuid = QUuid::fromString(query.value(5).toString());
     return child;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 
 class QSqlQuery;
 
@@ -15,12 +16,16 @@ struct Child
     QString picture;  // a colour "#rrggbb" or the name of a bundled drawing
     QString library;  // the child's picture library folder; empty: the user's own
     QDateTime created;  // UTC
+    // Made when the child is added and kept for good: what a record waiting
+    // on a computer names its child by (the id may differ after the
+    // school's database is made again or restored).
+    QUuid uuid;
 
     friend bool operator==(const Child &, const Child &) = default;
 };
 
 // The columns a child is read from, in the order readChild() reads them.
-inline constexpr char ChildColumns[] = "id, name, picture, library, created";
+inline constexpr char ChildColumns[] = "id, name, picture, library, created, uuid";
 // The child in the query's current row.
 Child readChild(const QSqlQuery &query);
 

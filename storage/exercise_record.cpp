@@ -80,6 +80,11 @@ void bindRecord(QSqlQuery &query, const ExerciseRecord &record)
 {
     query.addBindValue(record.uuid.toString(QUuid::WithoutBraces));
     query.addBindValue(record.childId);
+    bindRecordFields(query, record);
+}
+
+void bindRecordFields(QSqlQuery &query, const ExerciseRecord &record)
+{
     query.addBindValue(storedTime(record.when));
     query.addBindValue(textValue(record.sentence));
     query.addBindValue(outcomeText(record.outcome));

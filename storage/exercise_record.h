@@ -25,6 +25,10 @@ struct ExerciseRecord
     // again after a lost acknowledgement is stored once.
     QUuid uuid;
     qint64 childId = 0;
+    // The child's stable identity (Child::uuid), by which a record waiting
+    // for a school's server names its child; null in a record read back
+    // from a database, which keeps the child's id.
+    QUuid childUuid;
     QDateTime when;    // UTC
     QString sentence;  // as the picture's file name writes it
     Outcome outcome = Outcome::Solved;
@@ -54,6 +58,8 @@ inline constexpr char RecordColumns[] =
 inline constexpr char RecordPlaceholders[] = "?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
 
 void bindRecord(QSqlQuery &query, const ExerciseRecord &record);
+// The columns after uuid and child_id, done_at to placement, in that order.
+void bindRecordFields(QSqlQuery &query, const ExerciseRecord &record);
 // The record in the query's current row, its columns from firstColumn on.
 ExerciseRecord readRecord(const QSqlQuery &query, int firstColumn = 0);
 

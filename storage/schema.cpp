@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUuid>
 
 namespace zd {
 
@@ -16,44 +17,95 @@ namespace {
 // PostgreSQL ("zd" and 1).
 constexpr qint64 MigrationLockKey = 0x7a640001;
 
-// The steps, one a version, in order. %ID% is the generated key column.
-// Times are ISO 8601 texts in UTC, which sort as the times do; the flags
-// are 0 or 1.
-const QList<QStringList> &migrationSteps()
+// One thing a step does: a statement (%ID% standing for the generated key
+// column), or work of the program's own in the same transaction.
+struct Action
 {
-    static const QList<QStringList> steps = {
-        // 1: children, their settings and their exercises.
-        {
-            QStringLiteral("CREATE TABLE children ("
-                           " id %ID%,"
-                           " name TEXT NOT NULL UNIQUE,"
-                           " picture TEXT NOT NULL,"
-                           " created TEXT NOT NULL)"),
-            QStringLiteral("CREATE TABLE child_settings ("
-                           " child_id BIGINT NOT NULL REFERENCES children (id),"
-                           " key TEXT NOT NULL,"
-                           " value TEXT NOT NULL,"
-                           " PRIMARY KEY (child_id, key))"),
-            QStringLiteral("CREATE TABLE exercise_records ("
-                           " id %ID%,"
-                           " uuid TEXT NOT NULL UNIQUE,"
-                           " child_id BIGINT NOT NULL REFERENCES children (id),"
-                           " done_at TEXT NOT NULL,"
-                           " sentence TEXT NOT NULL,"
-                           " outcome TEXT NOT NULL"
-                           "  CHECK (outcome IN ('rozwiazane', 'pominiete', 'przerwane')),"
-                           " wrong_arrangements INTEGER NOT NULL,"
-                           " written_hint INTEGER NOT NULL,"
-                           " spoken_hint INTEGER NOT NULL,"
-                           " solve_ms BIGINT NOT NULL,"
-                           " placement TEXT NOT NULL)"),
-            QStringLiteral("CREATE INDEX exercise_records_by_child"
-                           " ON exercise_records (child_id, done_at)"),
-        },
-        // 2: each child's own picture library.
-        {
-            QStringLiteral("ALTER TABLE children ADD COLUMN library TEXT NOT NULL DEFAULT ''"),
-        },
+    QString statement;
+    bool (*work)(QSqlDatabase &db, QString *error) = nullptr;
+};
+
+// A version of the tables: what brings the one before to it. A later
+// version is one more step at the end of the list, never a change of an
+// earlier one: a database made by any earlier program is brought up to
+// date by the steps it has not had, in order, in one transaction.
+struct Step
+{
+    const char *what;
+    QList<Action> actions;
+};
+
+// Gives every child without one a stable identity: a record made on a
+// computer names its child by it, whatever the child's number becomes if
+// the database is made again or restored.
+bool giveChildrenIdentities(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery select(db);
+    select.setForwardOnly(true);
+    if (!select.exec(QStringLiteral("SELECT id FROM children WHERE uuid = ''"))) {
+        *error = select.lastError().text();
+        return false;
+    }
+    QList<qint64> ids;
+    while (select.next())
+        ids << select.value(0).toLongLong();
+    select.finish();
+    QSqlQuery update(db);
+    for (const qint64 id : std::as_const(ids)) {
+        update.prepare(QStringLiteral("UPDATE children SET uuid = ? WHERE id = ?"));
+        update.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        update.addBindValue(id);
+        if (!update.exec()) {
+            *error = update.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The steps, one a version, in order. Times are ISO 8601 texts in UTC,
+// which sort as the times do; the flags are 0 or 1.
+const QList<Step> &migrationSteps()
+{
+    static const QList<Step> steps = {
+        {"1: children, their settings and their exercises",
+         {
+             {QStringLiteral("CREATE TABLE children ("
+                             " id %ID%,"
+                             " name TEXT NOT NULL UNIQUE,"
+                             " picture TEXT NOT NULL,"
+                             " created TEXT NOT NULL)")},
+             {QStringLiteral("CREATE TABLE child_settings ("
+                             " child_id BIGINT NOT NULL REFERENCES children (id),"
+                             " key TEXT NOT NULL,"
+                             " value TEXT NOT NULL,"
+                             " PRIMARY KEY (child_id, key))")},
+             {QStringLiteral("CREATE TABLE exercise_records ("
+                             " id %ID%,"
+                             " uuid TEXT NOT NULL UNIQUE,"
+                             " child_id BIGINT NOT NULL REFERENCES children (id),"
+                             " done_at TEXT NOT NULL,"
+                             " sentence TEXT NOT NULL,"
+                             " outcome TEXT NOT NULL"
+                             "  CHECK (outcome IN ('rozwiazane', 'pominiete', 'przerwane')),"
+                             " wrong_arrangements INTEGER NOT NULL,"
+                             " written_hint INTEGER NOT NULL,"
+                             " spoken_hint INTEGER NOT NULL,"
+                             " solve_ms BIGINT NOT NULL,"
+                             " placement TEXT NOT NULL)")},
+             {QStringLiteral("CREATE INDEX exercise_records_by_child"
+                             " ON exercise_records (child_id, done_at)")},
+         }},
+        {"2: each child's own picture library",
+         {
+             {QStringLiteral("ALTER TABLE children ADD COLUMN library TEXT NOT NULL DEFAULT ''")},
+         }},
+        {"3: each child's stable identity",
+         {
+             {QStringLiteral("ALTER TABLE children ADD COLUMN uuid TEXT NOT NULL DEFAULT ''")},
+             {QString(), giveChildrenIdentities},
+             {QStringLiteral("CREATE UNIQUE INDEX children_by_uuid ON children (uuid)")},
+         }},
     };
     return steps;
 }
@@ -73,9 +125,9 @@ bool run(QSqlQuery &query, const QString &statement, QString *error)
     return false;
 }
 
-} // namespace
-
-bool migrateSchema(QSqlDatabase &db, QString *error, int targetVersion)
+// The migration itself; *error gets the database's words, or the Polish
+// refusal of a newer database (then *newer).
+bool migrate(QSqlDatabase &db, QString *error, int targetVersion, bool *newer)
 {
     Q_ASSERT(targetVersion <= migrationSteps().size());
     const Dialect dialect = dialectOf(db);
@@ -101,13 +153,20 @@ bool migrateSchema(QSqlDatabase &db, QString *error, int targetVersion)
     const int current = query.value(0).toInt();
     query.finish();
     if (current > CurrentSchemaVersion) {
+        *newer = true;
         *error = QStringLiteral("Baza danych pochodzi z nowszej wersji programu (wersja %1, ten program zna %2).")
                      .arg(current)
                      .arg(CurrentSchemaVersion);
         return false;
     }
     for (int version = current + 1; version <= targetVersion; ++version) {
-        for (QString statement : migrationSteps().at(version - 1)) {
+        for (const Action &action : migrationSteps().at(version - 1).actions) {
+            if (action.work) {
+                if (!action.work(db, error))
+                    return false;
+                continue;
+            }
+            QString statement = action.statement;
             statement.replace(QLatin1String("%ID%"), idColumn(dialect));
             if (!run(query, statement, error))
                 return false;
@@ -125,6 +184,24 @@ bool migrateSchema(QSqlDatabase &db, QString *error, int targetVersion)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool migrateSchema(QSqlDatabase &db, QString *error, int targetVersion, QString *details)
+{
+    bool newer = false;
+    QString words;
+    if (migrate(db, &words, targetVersion, &newer))
+        return true;
+    if (newer) {
+        *error = words;
+    } else {
+        *error = QStringLiteral("Nie można przygotować tabel bazy danych dzieci.");
+        if (details)
+            *details = words;
+    }
+    return false;
 }
 
 } // namespace zd

@@ -24,13 +24,14 @@ packages=(
     fonts-liberation2 fonts-urw-base35 fonts-lato fonts-open-sans
     libbenchmark-dev libjpeg-dev
     pulseaudio pulseaudio-utils xvfb
+    postgresql util-linux
 )
 . "$here/tools/packages.sh"
 install_missing "${packages[@]}"
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target zd_bench zd_bench_sound zd_bench_start zd_bench_start_minimal \
-    zd_bench_cycle zd_bench_proc zd_bench_fixtures_make
+    zd_bench_cycle zd_bench_proc zd_bench_fixtures_make zd_bench_school
 bin="$build/bench"
 fixtures=$("$bin/zd_bench_fixtures_make")
 out="$bin/results"
@@ -72,7 +73,10 @@ QT_QPA_PLATFORM="offscreen:configfile=$out/screen_1920x1080.json" ZD_BENCH_BIG_S
 "$bin/zd_bench_proc" startup "$out/startup.json" "$((runs * 2 + 1))" "$here/sample" "$fixtures/large" \
     "$bin/zd_bench_start" "$bin/zd_bench_start_minimal"
 "$bin/zd_bench_proc" memory "$out/memory.json" 3 100 "$bin/zd_bench_cycle" "$fixtures/large" "$fixtures/small"
+# A school's server of its own (the tests' with_postgres.sh), which the
+# benchmark stops with SIGSTOP.
+bash "$here/tests/storage/with_postgres.sh" "$bin/zd_bench_school" - "$runs" "$here/sample" >"$out/school.json"
 echo "Load after: $(uptime)"
 echo
 "$bin/zd_bench_proc" report "$out/bench.json" "$out/sound.json" "$out/startup.json" "$out/memory.json" "$out/big.json" \
-    | tee "$out/table.md"
+    "$out/school.json" | tee "$out/table.md"

@@ -631,6 +631,143 @@ private slots:
         QCOMPARE(records.at(2).outcome, Outcome::Solved);
     }
 
+    // The program's own way with a school's server: the store opened with
+    // its link in the background, as whoPlays() opens it.
+    static Player playerChosen(const QString &name)
+    {
+        auto who = zd::whoPlays(QString(), QStringLiteral("/nonexistent/baza.conf"), [&](const QList<Child> &children) {
+            Choice choice;
+            choice.chosen = true;
+            for (const Child &c : children) {
+                if (c.name == name)
+                    choice.child = c;
+            }
+            return choice;
+        });
+        if (!std::holds_alternative<Player>(who))
+            qFatal("whoPlays ended the program");
+        return std::move(std::get<Player>(who));
+    }
+
+    // Every server process stopped with SIGSTOP: "Kto ćwiczy?" still comes
+    // (the class from the local copy), a child who never played on this
+    // computer plays with their own settings, a skip and OK in the settings
+    // are kept at once in the local queue, "---->" after a solved exercise
+    // is not lost, and the program closes; nothing waits for the server
+    // (had anything waited, the server would have been continued only by
+    // the test's rescue). Once the server runs again, everything reaches it.
+    void aHungServerNeverHoldsTheChild()
+    {
+        if (!onServer())
+            QSKIP("a school's server only");
+        // Bounds as short as a school may set them (libpq's least wait for
+        // a connection), so that the test is quick.
+        const EnvScope bounded("ZDANIOMAT_BAZA", qgetenv("ZDANIOMAT_BAZA") + "&connect_timeout=2");
+        Child ada;
+        {
+            auto store = programStore();
+            addChild(*store, QStringLiteral("Bartek"));
+            ada = addChild(*store, QStringLiteral("Ada"),
+                           {{QStringLiteral("wielkosc-liter"), QStringLiteral("duze")},
+                            {QStringLiteral("bez-obrazkow"), QStringLiteral("tak")}});
+        }
+        // A start while the server answers: Bartek plays, and the computer
+        // remembers the class.
+        playerChosen(QStringLiteral("Bartek"));
+
+        FrozenServer frozen;
+        QVERIFY(frozen.frozen());
+        Player player = playerChosen(QStringLiteral("Ada"));
+        QVERIFY(!frozen.rescued());
+        QVERIFY(player.child && player.store);
+        QCOMPARE(player.child->uuid, ada.uuid);
+        QVERIFY(player.store->link() && player.store->link()->isAway());
+        std::unique_ptr<ChildSession> session;
+        Exercise e(QStringLiteral("Ala ma kota.jpg"), [&](Windows &windows) {
+            windows.options.setNoRepeat(false);
+            session = std::make_unique<ChildSession>(*player.store, *player.child, windows.options, *windows.op,
+                                                     *windows.par);
+        });
+        QVERIFY(e.exposed);
+        QCOMPARE(e.windows.options.letterSize(), LetterSize::Big);
+        QCOMPARE(e.windows.options.hidePicture(), true);
+
+        e.arrange({1, 2, 3});
+        QVERIFY(e.w->round().solved());
+        QCOMPARE(player.store->queuedRecords(), 1);
+        QTRY_VERIFY(e.button("BDalej")->isEnabled());
+        QTest::mouseClick(e.button("BDalej"), Qt::LeftButton);
+        QVERIFY(!e.w->round().solved());
+        e.button("BPomin")->setVisible(true);
+        QTest::mouseClick(e.button("BPomin"), Qt::LeftButton);
+        QCOMPARE(player.store->queuedRecords(), 2);
+        control<QCheckBox>(e.par, "CBNoObraz")->setChecked(false);
+        QTest::mouseClick(control<QPushButton>(e.par, "BOK"), Qt::LeftButton);
+        e.w->close();
+        // Solved, skipped, and each exercise left (OK starts another one).
+        const int kept = player.store->queuedRecords();
+        QVERIFY(kept >= 3);
+        session.reset();
+        player.store.reset();
+        QVERIFY(fake->messages.isEmpty());
+        QVERIFY(!frozen.rescued());
+        frozen.thaw();
+
+        // The next start sends what waited.
+        Player next = playerChosen(QStringLiteral("Ada"));
+        QTRY_COMPARE_WITH_TIMEOUT(next.store->queuedRecords(), 0, 20'000);
+        auto store = programStore();
+        QTRY_COMPARE_WITH_TIMEOUT(int(store->records(ada.id).value().size()), kept, 20'000);
+        QTRY_COMPARE_WITH_TIMEOUT(store->settings(ada.id).value().value(QStringLiteral("bez-obrazkow")),
+                                  QStringLiteral("nie"), 20'000);
+        QCOMPARE(store->records(ada.id).value().first().outcome, Outcome::Unfinished);
+    }
+
+    // A server that accepts the connection and never answers, on a
+    // computer that has no copy of the class yet: "Kto ćwiczy?" cannot
+    // come, and the adult is told why in Polish, the system's words only
+    // under "Szczegóły"; the child plays as a guest.
+    void aSilentServerWithoutACopyIsTold()
+    {
+        const SilentServer silent;
+        QTemporaryDir home;
+        const EnvScope data("XDG_DATA_HOME", home.path().toUtf8());
+        const EnvScope uri("ZDANIOMAT_BAZA", silent.uri().toUtf8());
+        auto who = zd::whoPlays(QString(), QStringLiteral("/nonexistent/baza.conf"), noChooser);
+        QVERIFY(std::holds_alternative<Player>(who));
+        QVERIFY(!std::get<Player>(who).child);
+        QCOMPARE(fake->messages.size(), 1);
+        const ShownMessage &told = fake->messages.first();
+        QVERIFY2(told.text.contains(QStringLiteral("serwer nie odpowiada")), qPrintable(told.text));
+        QVERIFY(told.text.contains(QStringLiteral("gościa")));
+        QVERIFY(!told.details.isEmpty());
+        QVERIFY2(!told.text.contains(QLatin1String("timeout")), qPrintable(told.text));
+    }
+
+    // The children's own database damaged: never a silent guest. The adult
+    // is told what happened and what was kept.
+    void aDamagedDatabaseIsToldAndKept()
+    {
+        if (onServer())
+            QSKIP("the user's own file only");
+        const QString file = m_data.filePath(QStringLiteral("zdaniomat/dzieci.sqlite"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(8192, '\x5a'));
+        }
+        auto who = zd::whoPlays(QString(), QStringLiteral("/nonexistent/baza.conf"), noChooser);
+        QVERIFY(std::holds_alternative<Player>(who));
+        QVERIFY(!std::get<Player>(who).child);
+        QCOMPARE(fake->messages.size(), 1);
+        QVERIFY2(fake->messages.first().text.contains(QStringLiteral("uszkodzony")), qPrintable(fake->messages.first().text));
+        QVERIFY(fake->messages.first().text.contains(QStringLiteral("dzieci.sqlite.uszkodzony-")));
+        QVERIFY(fake->messages.first().details.contains(QLatin1String("not a database")));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("dzieci.sqlite.uszkodzony-*")}).size(), 1);
+    }
+
     void hardSentencesFromRecords()
     {
         auto record = [](const QString &sentence, Outcome outcome, int wrong) {

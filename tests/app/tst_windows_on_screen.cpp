@@ -159,7 +159,7 @@ private slots:
     {
         QList<Child> children;
         for (int i = 1; i <= 24; ++i)
-            children.append(Child{i, QStringLiteral("Dziecko %1").arg(i), QStringLiteral("#43a047"), {}, {}});
+            children.append(Child{i, QStringLiteral("Dziecko %1").arg(i), QStringLiteral("#43a047"), {}, {}, {}});
         QStringList faults;
         const bool shown = whileModal(
             [&] { showChildChooser(children, QGuiApplication::primaryScreen()->availableGeometry()); },

@@ -52,6 +52,7 @@ private slots:
     void wrongUsage_data();
     void wrongUsage();
     void unreachableDatabase();
+    void recordsTheServerRefusedAreTold();
     void listingToAFullDisk();
 
 private:
@@ -496,6 +497,13 @@ void ChildrenCliTest::unreachableDatabase()
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.out, QByteArray());
         QVERIFY2(refused.err.startsWith("zdaniomat-edytor: ") && refused.err.size() > 30, refused.err.constData());
+        // The reason in Polish on its line; libpq's words only after
+        // "Szczegóły:" on the next one.
+        const qsizetype end = refused.err.indexOf('\n');
+        const QByteArray reason = refused.err.left(end);
+        const QByteArray details = refused.err.mid(end + 1);
+        QVERIFY2(!reason.contains("No such file"), reason.constData());
+        QVERIFY2(details.startsWith("Szczegóły: ") && details.contains("No such file"), details.constData());
     }
     QProcessEnvironment nonsense;
     nonsense.insert(QString::fromLatin1(DatabaseEnvironmentVariable), QStringLiteral("mysql://serwer/baza"));
@@ -504,6 +512,50 @@ void ChildrenCliTest::unreachableDatabase()
     QVERIFY(refused.err.startsWith("zdaniomat-edytor: "));
     // Nothing was added anywhere.
     QCOMPARE(run({QStringLiteral("dzieci")}).out, QByteArray());
+}
+
+// Records the school's server would not take wait on this computer, and
+// "postepy" says so on the standard error: how many, why, and which.
+void ChildrenCliTest::recordsTheServerRefusedAreTold()
+{
+    if (!qEnvironmentVariableIsSet(DatabaseEnvironmentVariable))
+        QSKIP("a school's server only");
+    QCOMPARE(run({QStringLiteral("dziecko-dodaj"), QStringLiteral("Ola")}).exitCode, 0);
+    const std::unique_ptr<ChildStore> children = store();
+    const Child ola = children->findChild(QStringLiteral("Ola")).value();
+    // A check of the school's on its table, which the records break.
+    {
+        QSqlDatabase db = addPostgresConnection(QStringLiteral("check"), *children->location().server);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE exercise_records ADD CONSTRAINT bez_euro"
+                                                  " CHECK (sentence NOT LIKE '%€%')")));
+    }
+    removeConnection(QStringLiteral("check"));
+    for (int minute : {1, 2}) {
+        ExerciseRecord record;
+        record.childId = ola.id;
+        record.childUuid = ola.uuid;
+        record.when = QDateTime(QDate(2026, 5, 4), QTime(9, minute), Qt::UTC);
+        record.sentence = QStringLiteral("Kot %1 € śpi").arg(minute);
+        QVERIFY(children->addRecord(record));
+    }
+    QCOMPARE(children->setAsideRecords()->size(), 2);
+
+    const Run told = run({QStringLiteral("postepy"), QStringLiteral("Ola"), QStringLiteral("--csv")});
+    QCOMPARE(told.exitCode, 0);
+    const QString err = QString::fromUtf8(told.err);
+    QVERIFY2(err.startsWith(QStringLiteral("zdaniomat-edytor: 2 wyniki czekają: serwer ich nie przyjął. "
+                                           "Serwer szkoły nie przyjął wyniku.")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("„Kot 1 € śpi”")) && err.contains(QLatin1String("bez_euro")), qPrintable(err));
+    // The CSV itself is untouched by the note.
+    QVERIFY(told.out.startsWith("data,zdanie"));
+    {
+        QSqlDatabase db = addPostgresConnection(QStringLiteral("check"), *children->location().server);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE exercise_records DROP CONSTRAINT bez_euro")));
+    }
+    removeConnection(QStringLiteral("check"));
 }
 
 // /dev/full takes nothing: the listing that went nowhere is a failure.

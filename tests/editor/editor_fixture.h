@@ -80,6 +80,13 @@ public:
         messages.append(message);
         kinds.append(kind);
     }
+    QStringList details;  // the "Szczegóły" of each message told with them
+    void tellWithDetails(QWidget *, const QString &message, const QString &detailsText) override
+    {
+        messages.append(message);
+        kinds.append(MessageKind::Failure);
+        details.append(detailsText);
+    }
     QList<MessageKind> kinds;
     bool start(const QString &program, const QString &workingFolder) override
     {

@@ -14,6 +14,8 @@
 #include "env_scope.h"
 #include "location.h"
 #include "option_keys.h"
+#include "school_link.h"
+#include "storage_under_test.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -686,18 +688,9 @@ private slots:
         QVERIFY(desk->messages.isEmpty());
     }
 
-    void aStorageThatCannotBeOpenedIsReported_data()
-    {
-        QTest::addColumn<QByteArray>("location");
-        QTest::newRow("not a server's address") << QByteArray("mysql://serwer/zd");
-        QTest::newRow("no server there")
-            << QFile::encodeName(QStringLiteral("postgresql:///zd?host=") + root.filePath(QStringLiteral("brak")));
-    }
-
     void aStorageThatCannotBeOpenedIsReported()
     {
-        QFETCH(QByteArray, location);
-        const EnvScope school(DatabaseEnvironmentVariable, location);
+        const EnvScope school(DatabaseEnvironmentVariable, QByteArray("mysql://serwer/zd"));
         // The reason, as the storage gives it.
         QString reason;
         QVERIFY(!openChildStore(QString::fromUtf8(SystemDatabaseConfig), &reason));
@@ -707,6 +700,109 @@ private slots:
         editor.findChild<QAction *>(QStringLiteral("ADzieci"))->trigger();
         QCOMPARE(editor.childrenWindow(), nullptr);
         QCOMPARE(desk->messages, QStringList{QStringLiteral("Nie udało się otworzyć danych dzieci.\n\n") + reason});
+    }
+
+    // No server where the school's address says, and no copy of the class
+    // on this computer: the window opens and says at its top that the
+    // server is away before anything is tried; the reason is told in
+    // Polish, libpq's words only under "Szczegóły".
+    void aServerThatIsNotThereIsSaidAtTheTop()
+    {
+        const EnvScope school(DatabaseEnvironmentVariable,
+                              QFile::encodeName(QStringLiteral("postgresql:///zd?host=") + root.filePath(QStringLiteral("brak"))));
+        EditorPlaces places;
+        EditorWindow editor(places, desk.get());
+        editor.findChild<QAction *>(QStringLiteral("ADzieci"))->trigger();
+        ChildrenWindow *opened = editor.childrenWindow();
+        QVERIFY(opened);
+        QVERIFY(opened->findChild<QLabel *>(QStringLiteral("LSerwer"))->isVisible());
+        QVERIFY(!opened->findChild<QPushButton *>(QStringLiteral("BDodaj"))->isEnabled());
+        QCOMPARE(desk->messages.size(), 1);
+        QVERIFY2(desk->messages.first().startsWith(QStringLiteral("Nie można połączyć się z bazą danych szkoły")),
+                 qPrintable(desk->messages.first()));
+        QVERIFY(!desk->messages.first().contains(QLatin1String("Is the server running")));
+        QVERIFY(desk->details.first().contains(QLatin1String("Is the server running")));
+        // "Szczegóły…" beside the note gives the system's words.
+        desk->messages.clear();
+        desk->details.clear();
+        QTest::mouseClick(opened->findChild<QPushButton *>(QStringLiteral("BSzczegolySerwera")), Qt::LeftButton);
+        QCOMPARE(desk->details.size(), 1);
+        QVERIFY(desk->details.first().contains(QLatin1String("No such file")));
+    }
+
+    // The school's server hung (every process stopped) when the window
+    // opens: it shows the whole class as this computer remembers it, says
+    // so at the top, changes nothing, and shows a child's last known
+    // settings (a child whose settings were never opened here) without
+    // letting them be changed; once the server runs again the window
+    // finds it by itself.
+    void theServerAwayIsSaidBeforeAnyChange()
+    {
+        if (!store->isSchool())
+            QSKIP("a school's server only");
+        const qint64 ada = addChild(QStringLiteral("Ada"));
+        addChild(QStringLiteral("Bartek"));
+        QVERIFY(store->setSettings(ada, {{QStringLiteral("wielkosc-liter"), QStringLiteral("duze")},
+                                         {QStringLiteral("nagroda"), QStringLiteral("brak")}}));
+        // The class as a start of the exercise reads it on this computer.
+        QCOMPARE(store->children()->size(), 2);
+        window.reset();
+
+        const StorageLocation where = boundedLocationFor(QString(), defaultQueueFile());
+        FrozenServer frozen;
+        QVERIFY(frozen.frozen());
+        ChildStore away(where);
+        QVERIFY(away.openWithLink(std::chrono::milliseconds(300), ChildStore::LinkUse::Watched));
+        away.link()->setRetryInterval(std::chrono::milliseconds(300));
+        window = std::make_unique<ChildrenWindow>(away, *desk);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(listedNames(), (QStringList{QStringLiteral("Ada"), QStringLiteral("Bartek")}));
+        QVERIFY(control<QLabel>("LSerwer")->isVisible());
+        QVERIFY(control<QLabel>("LSerwer")->text().startsWith(QStringLiteral("Serwer szkoły jest niedostępny")));
+        for (const char *change : {"BDodaj", "BZmienImie", "BObrazek", "BBiblioteka", "BUsun", "BPostepy"})
+            QVERIFY2(!control<QPushButton>(change)->isEnabled(), change);
+        QVERIFY(desk->messages.isEmpty());
+
+        ChildSettingsDialog *dialog = openSettings(ada);
+        QVERIFY(dialog);
+        QCOMPARE(controlText(dialog, *findOptionKey(QStringLiteral("wielkosc-liter"))), QStringLiteral("duze"));
+        QCOMPARE(controlText(dialog, *findOptionKey(QStringLiteral("nagroda"))), QStringLiteral("brak"));
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("BOK"))->isEnabled());
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("LTylkoDoOdczytu"))->isVisible());
+        dialog->reject();
+        QVERIFY(!frozen.rescued());
+
+        frozen.thaw();
+        QTRY_VERIFY_WITH_TIMEOUT(!control<QLabel>("LSerwer")->isVisible(), 15'000);
+        QVERIFY(control<QPushButton>("BDodaj")->isEnabled());
+        window.reset();
+    }
+
+    // Records the server would not take wait on this computer: the window
+    // says how many and why, and "Szczegóły…" lists them with the server's
+    // words.
+    void recordsSetAsideAreTold()
+    {
+        if (!store->isSchool())
+            QSKIP("a school's server only");
+        const qint64 ola = addChild(QStringLiteral("Ola"));
+        window->showChildren();
+        QVERIFY(!control<QLabel>("LOdlozone")->isVisible());
+        ExerciseRecord record;
+        record.childId = ola;
+        record.childUuid = QUuid::createUuid();  // a child the server never had
+        record.sentence = QStringLiteral("Kot śpi");
+        record.when = QDateTime(QDate(2026, 5, 4), QTime(9, 15), Qt::UTC);
+        QVERIFY(store->addRecord(record));
+        window->showChildren();
+        QVERIFY(control<QLabel>("LOdlozone")->isVisible());
+        QVERIFY2(control<QLabel>("LOdlozone")->text().startsWith(QStringLiteral("1 wynik czeka: serwer go nie przyjął.")),
+                 qPrintable(control<QLabel>("LOdlozone")->text()));
+        QTest::mouseClick(control<QPushButton>("BSzczegolyOdlozonych"), Qt::LeftButton);
+        QCOMPARE(desk->details.size(), 1);
+        QVERIFY2(desk->details.first().contains(QStringLiteral("„Kot śpi”")), qPrintable(desk->details.first()));
+        QVERIFY(desk->details.first().contains(QStringLiteral("nie zna dziecka")));
     }
 };
 

@@ -366,6 +366,9 @@ void StorageTest::migrationFromVersion1()
     QCOMPARE(stas->picture, QStringLiteral("#00ff00"));
     QCOMPARE(stas->library, QString());
     QCOMPARE(stas->created, QDateTime(QDate(2025, 9, 1), QTime(8, 0), Qt::UTC));
+    // A child of before the identities gets one of its own.
+    QVERIFY(!stas->uuid.isNull());
+    QVERIFY(store.addChild(QStringLiteral("Ola"), QStringLiteral("#aa00aa"))->uuid != stas->uuid);
     QVERIFY2(store.setChildLibrary(stas->id, QStringLiteral("/home/ola/Obrazki Stasia")), qPrintable(store.errorString()));
     QCOMPARE(store.findChild(QStringLiteral("Staś"))->library, QStringLiteral("/home/ola/Obrazki Stasia"));
 }

@@ -9,7 +9,10 @@
 # version installed) listens only on a Unix socket in the scratch folder.
 # The program finds it through ZDANIOMAT_BAZA, and can stop and start it
 # with "$ZD_TEST_PG_CTL" -D "$ZD_TEST_PGDATA" (the socket and the log are
-# set in the server's own configuration). PostgreSQL refuses to run as root:
+# set in the server's own configuration); the server's other programs
+# (createdb) are in "$ZD_TEST_PG_BIN". A test may stop the server's
+# processes with SIGSTOP: they are continued at the end whatever happens,
+# before the server is stopped. PostgreSQL refuses to run as root:
 # run by root (as in CI), the server and the program both run as "nobody"
 # (ZD_TEST_USER) without supplementary groups (setpriv, util-linux), the
 # program copied into the scratch folder, with its home, data and temporary
@@ -44,8 +47,20 @@ data=$scratch/data
 socket=$scratch/socket
 home=$scratch/home
 
+# Every process of the server, the postmaster first.
+server_processes() {
+    local postmaster
+    postmaster=$(head -n 1 -- "$data/postmaster.pid" 2>/dev/null) || return 0
+    [[ $postmaster =~ ^[0-9]+$ ]] || return 0
+    echo "$postmaster"
+    ps -o pid= --ppid "$postmaster" 2>/dev/null || true
+}
 stop_server() {
     if [[ -f $data/postmaster.pid ]]; then
+        local pid
+        for pid in $(server_processes); do
+            kill -CONT "$pid" 2>/dev/null || true
+        done
         "${as_user[@]}" "$bin/pg_ctl" -D "$data" -m immediate -w stop >/dev/null 2>&1 || true
     fi
 }
@@ -77,6 +92,6 @@ fi
 status=0
 env -u XDG_RUNTIME_DIR HOME="$home" TMPDIR="$home" XDG_DATA_HOME="$home/data" \
     ZDANIOMAT_BAZA="postgresql:///zd?host=$socket&user=$user" \
-    ZD_TEST_PG_CTL="$bin/pg_ctl" ZD_TEST_PGDATA="$data" \
+    ZD_TEST_PG_CTL="$bin/pg_ctl" ZD_TEST_PGDATA="$data" ZD_TEST_PG_BIN="$bin" \
     "${as_user[@]}" "$scratch/$(basename -- "$program")" "$@" || status=$?
 exit "$status"

@@ -15,14 +15,22 @@ FakePlatform::~FakePlatform() = default;
 
 void FakePlatform::messageBox(const QString &text, const QString &caption, MessageIcon icon)
 {
-    messages.append({text, caption, icon, false});
+    messages.append({text, caption, icon, false, QString()});
+    if (onMessage)
+        onMessage(messages.last());
+}
+
+void FakePlatform::messageBoxWithDetails(const QString &text, const QString &details, const QString &caption,
+                                         MessageIcon icon)
+{
+    messages.append({text, caption, icon, false, details});
     if (onMessage)
         onMessage(messages.last());
 }
 
 void FakePlatform::errorDialog(const QString &text)
 {
-    messages.append({text, QString(), MessageIcon::Stop, true});
+    messages.append({text, QString(), MessageIcon::Stop, true, QString()});
     if (onMessage)
         onMessage(messages.last());
 }

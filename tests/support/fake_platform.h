@@ -18,6 +18,7 @@ struct ShownMessage {
     QString caption;  // empty for the platform's error dialog
     MessageIcon icon;
     bool errorDialog;
+    QString details;  // the "Szczegóły" part, when the message has one
 };
 
 class RecordingVoice : public AudioVoice {
@@ -48,6 +49,8 @@ public:
     ~FakePlatform() override;
 
     void messageBox(const QString &text, const QString &caption, MessageIcon icon) override;
+    void messageBoxWithDetails(const QString &text, const QString &details, const QString &caption,
+                               MessageIcon icon) override;
     void errorDialog(const QString &text) override;
     QString chooseDirectory(QWidget *parent, const QString &start) override;
     void exitProcess(int code) override;

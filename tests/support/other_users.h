@@ -5,13 +5,16 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +38,7 @@ inline QString cannotActAsOtherUsers()
 // not finish; `output` receives what it printed, and what it complained
 // of becomes a warning.
 inline int runAsUser(uint uid, const QStringList &command, const QString &folder, const QProcessEnvironment &env,
-                     QByteArray *output = nullptr)
+                     QByteArray *output = nullptr, bool failureExpected = false)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -47,12 +50,61 @@ inline int runAsUser(uint uid, const QStringList &command, const QString &folder
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
     const QByteArray errors = process.readAllStandardError();
-    if (!errors.isEmpty())
+    if (!errors.isEmpty() && !failureExpected)
         qWarning("%s: %s", qPrintable(command.join(QLatin1Char(' '))), errors.constData());
     if (output)
         *output = process.readAllStandardOutput();
     return process.exitCode();
 }
+
+// A second local user made for the test (useradd, with a name of its own,
+// no home and no login) and removed again (userdel) when the object goes.
+// Needs root (cannotActAsOtherUsers()).
+class TemporaryUser
+{
+public:
+    TemporaryUser()
+        : m_name(QStringLiteral("zdtest%1x%2").arg(::getpid()).arg(QRandomGenerator::global()->bounded(100000)))
+    {
+        QProcess add;
+        add.start(QStandardPaths::findExecutable(QStringLiteral("useradd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}),
+                  {QStringLiteral("--no-create-home"), QStringLiteral("--no-user-group"), QStringLiteral("--shell"),
+                   QStringLiteral("/usr/sbin/nologin"), m_name});
+        if (!add.waitForFinished(30000) || add.exitCode() != 0) {
+            qWarning("useradd %s: %s", qPrintable(m_name), add.readAllStandardError().constData());
+            return;
+        }
+        if (const struct passwd *entry = ::getpwnam(m_name.toLatin1().constData()))
+            m_uid = entry->pw_uid;
+    }
+    ~TemporaryUser()
+    {
+        if (m_uid == 0)
+            return;
+        QProcess remove;
+        remove.start(QStandardPaths::findExecutable(QStringLiteral("userdel"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}),
+                     {m_name});
+        remove.waitForFinished(30000);
+    }
+    TemporaryUser(const TemporaryUser &) = delete;
+    TemporaryUser &operator=(const TemporaryUser &) = delete;
+
+    // 0 when the user could not be made.
+    uint uid() const { return m_uid; }
+    QString name() const { return m_name; }
+    // Whether the user can read the file (cat it) or list the folder (ls).
+    bool canRead(const QString &path) const
+    {
+        QByteArray output;
+        const QStringList command = QFileInfo(path).isDir() ? QStringList{QStringLiteral("ls"), path}
+                                                           : QStringList{QStringLiteral("cat"), path};
+        return runAsUser(m_uid, command, QStringLiteral("/"), QProcessEnvironment::systemEnvironment(), &output, true) == 0;
+    }
+
+private:
+    QString m_name;
+    uint m_uid = 0;
+};
 
 // What lstat() says of a path (a link is not followed), as one line; empty
 // when there is nothing there.
