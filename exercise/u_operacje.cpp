@@ -2,14 +2,14 @@
 
 #include "ui_u_operacje.h"
 
-#include "platform.h"
-#include "design_palette.h"
 #include "big_screen.h"
-#include "switch_scanning.h"
+#include "design_palette.h"
 #include "picture_list.h"
+#include "platform.h"
 #include "reading_along.h"
 #include "scalable_layout.h"
 #include "screen_fit.h"
+#include "switch_scanning.h"
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
@@ -280,8 +280,6 @@ void TFOperacje::TimerOpozniaczTimer()
 {
     m_player.DelayTick();
 }
-
-
 
 void TFOperacje::resizeEvent(QResizeEvent *event)
 {

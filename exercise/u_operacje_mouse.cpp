@@ -16,8 +16,6 @@
 #include "hover_colour.h"
 #include "picture_list.h"
 #include "reading_along.h"
-#include "platform.h"
-#include "scalable_layout.h"
 #include "sentence.h"
 #include "tetykieta.h"
 #include "ttimer.h"
@@ -26,10 +24,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QKeyEvent>
-
-#include <algorithm>
 
 namespace zd {
 
