@@ -2,14 +2,18 @@
 
 #include "ui_u_operacje.h"
 
-#include "platform.h"
+#include "big_screen.h"
 #include "design_palette.h"
 #include "picture_list.h"
+#include "platform.h"
+#include "reading_along.h"
 #include "scalable_layout.h"
 #include "screen_fit.h"
+#include "switch_scanning.h"
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
+#include "word_board.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -26,9 +30,11 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
     // The window itself can hold the focus, so that it can rest where no
     // key presses a button.
     ui->centralwidget->setFocusPolicy(Qt::ClickFocus);
-    m_labels = {ui->Label1,  ui->Label2,  ui->Label3,  ui->Label4,  ui->Label5,  ui->Label6,  ui->Label7,
-                ui->Label8,  ui->Label9,  ui->Label10, ui->Label11, ui->Label12, ui->Label13, ui->Label14,
-                ui->Label15, ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20};
+    m_board = new WordBoard({ui->Label1,  ui->Label2,  ui->Label3,  ui->Label4,  ui->Label5,
+                             ui->Label6,  ui->Label7,  ui->Label8,  ui->Label9,  ui->Label10,
+                             ui->Label11, ui->Label12, ui->Label13, ui->Label14, ui->Label15,
+                             ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20},
+                            ui->centralwidget, {ui->lg, ui->ld, ui->ll, ui->lp, ui->ltrim}, this);
     applyDesignFonts();
     // The two timers of the design: the player's delay runs from the moment
     // its tick handler is attached; the answer delay waits to be switched on.
@@ -39,23 +45,26 @@ TFOperacje::TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki 
     TimerOrderOk->attachTick([this] { TimerOrderOkTimer(); });
     wireHandlers();
     followOptions();
+    makeCapabilities();
     FormCreate();
-    setUpSwitchAccess();
-    setUpBigScreen();
+    // Switch access takes the input of every control there is now; the big
+    // screen's small print, made after it, keeps its own.
+    attachSwitchAccess();
+    m_bigScreen->start(ui->Parametry, ui->OProgramie);
 }
 
 TFOperacje::~TFOperacje()
 {
     // The switch's event filter goes first: the controls taken down after
     // this body would report to a window that is no longer one.
-    delete m_switchTap;
-    m_switchTap = nullptr;
+    delete m_switch;
+    m_switch = nullptr;
     // So do the big screen's filters of Escape and of the menu bar.
-    delete m_bigScreen.escapeFilter;
-    delete m_bigScreen.menuFilter;
+    delete m_bigScreen;
+    m_bigScreen = nullptr;
     // The words may report the pointer leaving them while the window is
     // taken down; nothing of the window is there to answer.
-    for (TEtykieta *label : m_labels)
+    for (TEtykieta *label : m_board->labels())
         label->disconnect(this);
     // The player outlives the window: it must not keep its delay timer.
     m_player.setDelayTimer(nullptr);
@@ -108,24 +117,24 @@ void TFOperacje::wireHandlers()
             m_tapped = true;
             // Reading along, a word of the strip tapped is heard alone.
             if (InStrip(label)) {
-                m_wordSaid = sayWord(label);
+                m_tapTaken = m_reading->sayWord(label);
                 return;
             }
-            placeInStrip(label);
+            m_board->placeLast(label);
             emit wordPlaced(WordPlacing::Tap);
         });
         connect(label, &TEtykieta::mouseReleased, this, [this, label] {
             // A word that was only heard stayed where it was: nothing to
             // snap or judge (the wrong-order sound would cut the word).
-            if (m_wordSaid) {
-                m_wordSaid = false;
+            if (m_tapTaken) {
+                m_tapTaken = false;
                 m_tapped = false;
                 return;
             }
             // Wherever the pointer let it go, a dragged word stays where it
             // can be picked up again.
             if (!m_tapped && label->isDraggable())
-                keepWithinReach(label);
+                m_board->keepWithinReach(label, m_heldAt);
             // A drag that ends in the strip placed a word there.
             if (!m_tapped && label->isDraggable() && label->pos() != m_pressedAt && InStrip(label))
                 emit wordPlaced(WordPlacing::Drag);
@@ -152,7 +161,7 @@ void TFOperacje::followOptions()
 void TFOperacje::FormCreate()
 {
     // The design as it stands, for the big screen to scale up.
-    m_bigScreen.design = captureLayout(1.0);
+    m_bigScreen->keepDesignedLayout();
 
     // Fit the design to the screen.
     ScalableLayout l;
@@ -193,10 +202,9 @@ void TFOperacje::FormCreate()
 
     // The scaled places are the words' home places, and the strip's height
     // as laid out is what the letter sizes add to.
-    for (int i = 1; i <= 20; ++i)
-        m_home[std::size_t(i - 1)] = wordLabel(i)->pos();
+    m_board->keepHomePlaces();
     m_stripBaseHeight = ui->lp->height();
-    m_bigScreen.specified = captureLayout(m_fitScale);
+    m_bigScreen->keepFittedLayout(m_fitScale);
 
     // The player's delayed requests wait for this window's delay timer,
     // which counts from here on.
@@ -239,14 +247,23 @@ void TFOperacje::FormClose(QCloseEvent *event)
 {
     // On the big screen only the adult's gesture ends the program: a
     // child's stray Alt+F4 or the desktop's close request is refused.
-    if (m_bigScreen.on && !m_bigScreen.leaving) {
+    if (m_bigScreen->refusesClose()) {
         event->ignore();
-        showExitHint(true);
         return;
     }
     // The settings and about windows close with this one.
     emit closing();
     event->accept();
+}
+
+TEtykieta *TFOperacje::wordLabel(int k) const
+{
+    return m_board->label(k);
+}
+
+QPoint TFOperacje::homePlace(int k) const
+{
+    return m_board->homePlace(k);
 }
 
 TEtykieta *TFOperacje::UchwytDoEtyk(const QString &name) const
@@ -262,6 +279,12 @@ TEtykieta *TFOperacje::UchwytDoEtyk(const QString &name) const
 void TFOperacje::TimerOpozniaczTimer()
 {
     m_player.DelayTick();
+}
+
+void TFOperacje::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_bigScreen->windowResized();
 }
 
 }  // namespace zd

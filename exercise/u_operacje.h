@@ -2,39 +2,33 @@
 // The exercise window: the picture, the twenty word labels, the answer
 // strip and the buttons the child and the adult use.
 //
-// The window draws and handles input; what the words mean is the round's
-// (dealing, judging), which picture comes next is the rotation's, and the
-// options are read from the shared options object when they are needed.
+// The window draws and handles input; what the words mean is the round's,
+// which picture comes next is the rotation's, where the words lie is the
+// board's (word_board.h), and the options are read when they are needed.
+// Each capability beyond the exercise itself is an object beside the
+// window, made in u_operacje_capabilities.cpp and reporting by signals.
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPoint>
-#include <QSet>
-#include <QPointer>
 #include <QString>
 
-#include <array>
 #include <memory>
-#include <optional>
 #include <random>
 #include <utility>
 
-#include "options.h"
+#include "first_picture.h"
 #include "hard_pictures.h"
+#include "options.h"
+#include "picture_prefetch.h"
 #include "rotation.h"
 #include "round.h"
-#include "picture_extras.h"
-#include "picture_prefetch.h"
-#include "first_picture.h"
+#include "word_placing.h"
 
-class QAbstractButton;
 class QCloseEvent;
-class QLabel;
-class QTimer;
 class QKeyEvent;
+class QLabel;
 class QResizeEvent;
 class QShowEvent;
-class QTimer;
 
 namespace Ui {
 class TFOperacje;
@@ -42,27 +36,28 @@ class TFOperacje;
 
 namespace zd {
 
+class BigScreen;
+class ExerciseHelp;
 class PictureList;
+class ReadingAlong;
+class SwitchScanning;
 class TEtykieta;
 class TMediaPlayerSki;
 class TTimer;
-
-// How a word reached the strip.
-enum class WordPlacing { Drag, Tap, Keys };
+class WordBoard;
 
 class TFOperacje : public QMainWindow {
     Q_OBJECT
 public:
-    // The options, the picture list and the player are shared and outlive
-    // the window. The player plays its delayed requests on this window's
-    // delay timer.
+    // The options, the picture list and the player are shared and outlive the
+    // window; the player plays its delayed requests on this window's timer.
     TFOperacje(Options &options, PictureList &pictures, TMediaPlayerSki &player, QWidget *parent = nullptr);
     ~TFOperacje() override;
 
     // The word label of the name "label1" ... "label20" (any letter case).
     TEtykieta *UchwytDoEtyk(const QString &name) const;
     // The word label k (1 ... 20); none for another number.
-    TEtykieta *wordLabel(int k) const { return k >= 1 && k <= 20 ? m_labels[std::size_t(k - 1)] : nullptr; }
+    TEtykieta *wordLabel(int k) const;
 
     // ---- for looking on (tests, benchmarks) ----
     // The current sentence and its judging.
@@ -72,7 +67,7 @@ public:
     // The next exercise's picture, decoded ahead.
     const PicturePrefetch &nextPicture() const { return m_nextPicture; }
     // Where word label k (1 ... 20) rests when it is not being used.
-    QPoint homePlace(int k) const { return m_home.at(std::size_t(k - 1)); }
+    QPoint homePlace(int k) const;
     // The strip's side edges as laid out at creation.
     int stripBaseHeight() const { return m_stripBaseHeight; }
     // How much the window was shrunk to fit a small screen (1: not at all).
@@ -81,26 +76,24 @@ public:
     bool InStrip(const QWidget *label) const;
     // The pictures found hard, which come back sooner with "Powtarzaj trudne".
     HardPictures &hardPictures() { return m_hardPictures; }
-    // The first picture drawn and being decoded since the program started
+    // The first picture, drawn and decoded since the program started
     // (first_picture.h): the first showing takes it when it stands.
     void setFirstPictureAhead(std::shared_ptr<FirstPictureAhead> ahead) { m_firstAhead = std::move(ahead); }
     // Reseeds the random generator (the window seeds it itself when first shown).
     void seedGenerator(std::mt19937::result_type seed) { m_generator.seed(seed); }
-    // What switch access highlights: a word, the next-picture button, or
-    // nothing (u_operacje_switch.cpp).
-    QWidget *switchHighlight() const { return m_switchTarget; }
-    // Reading along: the word label lit as its word is heard (the marked
-    // part of its caption: TEtykieta::markedText), or none.
-    TEtykieta *litWord() const { return m_reading.lit; }
-    // The big screen: the window fills the screen (u_operacje_big_screen.cpp).
-    bool bigScreenOn() const { return m_bigScreen.on; }
+
+    // ---- the capabilities, for looking on ----
+    // What switch access highlights: a word, "--------->" or nothing.
+    QWidget *switchHighlight() const;
+    // Reading along: the word label lit as its word is heard, or none.
+    TEtykieta *litWord() const;
+    // The big screen: the window fills the screen.
+    bool bigScreenOn() const;
     // The small print that tells an adult how to leave the big screen.
-    QLabel *exitHint() const { return m_bigScreen.hint; }
-    // The big screen started the pictures again after showing them all
-    // (the adult hears of it on leaving).
-    bool picturesStartedAgain() const { return m_bigScreen.picturesRanOut; }
-    // Where the designed layout's point `p` lies in the window's central
-    // area as laid out now (on the big screen: scaled and centred).
+    QLabel *exitHint() const;
+    // The big screen started the pictures again after showing them all.
+    bool picturesStartedAgain() const;
+    // The designed layout's point `p` in the central area as laid out now.
     QPoint fromDesign(QPoint p) const;
 
 public slots:
@@ -113,8 +106,7 @@ public slots:
     void UpdateSkipButton();
     // A new exercise, as the next-picture button starts one.
     void startNextExercise() { BDalejClick(); }
-    // Switch access: the highlight moves on one step, as the switch pace's
-    // timer moves it.
+    // Switch access: the highlight one step on, as its timer moves it.
     void stepSwitchHighlight();
 
 public:
@@ -136,9 +128,9 @@ signals:
     void aboutWanted();
     // The window is closing: the program ends.
     void closing();
-    // The first exercise is on the screen: the hover colour selected in the
-    // settings window takes effect, and the words take the medium letter
-    // size and the default typeface, whatever the settings window shows.
+    // The first exercise is on the screen: the hover colour selected takes
+    // effect, and the words take the medium letter size and the default
+    // typeface, whatever the settings window shows.
     void firstShowing();
 
     // ---- what a child did, for a record of the exercise ----
@@ -160,8 +152,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // With the focus resting on the window: Left and Right point at the
     // words outside the strip in turn, Space or Return places the word
-    // pointed at, Backspace takes the last word of the strip back. (On the
-    // big screen Escape never gets here: see holdEscape.)
+    // pointed at, Backspace takes the last word of the strip back.
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -192,7 +183,7 @@ private slots:
     // ---- timers ----
     void TimerOpozniaczTimer();
     void TimerOrderOkTimer();
-    // Reading along: lights the word heard now (TimerCzytanie, u_operacje_read_along.cpp).
+    // Reading along: lights the word heard now (TimerCzytanie, reading_along.h).
     void TimerCzytanieTimer();
 
 private:
@@ -203,67 +194,32 @@ private:
     void applyCaptionLook();
     // Shrinks every control of the window, and the window, by `factor`.
     void shrinkToFit(double factor);
-
-    // ---- the big screen (u_operacje_big_screen.cpp) ----
-    // Every control of the central area with its place and letters.
-    struct WidgetPlace {
-        QPointer<QWidget> widget;
-        QRect geometry;
-        QFont font;
-        bool ownFont = false;
-    };
-    struct LaidOut {
-        QSize window;
-        QFont face;          // the central area's letters
-        double scale = 1.0;  // of the design, as fitScale() tells
-        QList<WidgetPlace> places;
-    };
-    LaidOut captureLayout(double scale) const;
-    // The controls of `from`, scaled by `factor` and moved by `offset`.
-    void applyScaledLayout(const LaidOut &from, double factor, QPoint offset);
-    // Made once, after the layout is fitted: the small print, the hold
-    // timer, the option followed.
-    void setUpBigScreen();
-    // Enters or leaves the big screen, the exercise on it kept.
-    void applyBigScreen(bool on);
     // The window's place as it opens, near the top-left corner.
     void placeWindow();
-    // What the adult's hold does when it has lasted: the program ends, or
-    // one of the menu's windows opens.
-    enum class AdultHold { Leaving, Settings, About };
-    // The menu asked for a window on the big screen: the small print says
-    // which hold opens it, and Escape or the small print held meanwhile
-    // opens it rather than ending the program.
-    void askForTheAdult(AdultHold what);
-    void startExitHold(AdultHold what, bool byKey);
-    void stopExitHold();
-    void exitHoldTick();
-    void showExitHint(bool reminder);
-    // Escape pressed or let go in a window (`ours`: one of the program's),
-    // on the big screen: the adult's hold. True when the key was taken.
-    bool holdEscape(const QKeyEvent *key, bool ours);
-    // Escape let go for good (no press followed at once).
-    void escapeReleased();
-    // A press or release on the menu bar, on the big screen: held on
-    // "Ustawienia" or "o programie" it is the adult's hold for that window.
-    bool holdOnMenu(QObject *menu, QEvent *event);
+
+    // ---- the capabilities (u_operacje_capabilities.cpp) ----
+    // The help, reading along and the big screen (which keeps the layout as
+    // designed), made before the layout is fitted; their reports connected.
+    void makeCapabilities();
+    // Switch access, made after the layout is fitted (it takes the input of
+    // every control there is then).
+    void attachSwitchAccess();
+    // The big screen entered or left: the letters, the picture and the
+    // highlight follow the controls' new places, at `scale`.
+    void followBigScreen(double scale);
+
+    // ---- picture rotation and exercise start ----
+    // Chooses the next picture, makes it current, shows it and deals its
+    // words. False when the pictures ran out and the program is ending.
+    bool ShowNextPicture();
     // The pictures are all shown on the big screen: they start again.
     // Returns the position of the first of the new round.
     int startPicturesAgain(bool noRepeat);
     // The message that every picture has been shown.
     void tellAllPicturesShown();
-    // The settings window opened over this one.
-    void openSettingsWindow();
-
-    // ---- picture rotation and exercise start ----
-    // Chooses the next picture, makes it current in the picture list, shows
-    // it and deals its words. False when the pictures are at their end and
-    // the program is ending: the caller then returns at once.
-    bool ShowNextPicture();
     // All twenty word labels empty, hidden, at home; the title empty.
     void ResetWordLabels();
-    // Asks the player for the current picture's recording, after the short
-    // delay, when that recording exists.
+    // The current picture's recording played after the short delay, if any.
     void PlaySentenceRecording();
     // The current picture's recording: its name with ".wav" in the library.
     QString SentenceRecordingPath() const;
@@ -280,20 +236,13 @@ private:
     void parkFocus();
     // The size the picture area shows a picture at, in device pixels.
     QSize pictureBox() const;
+    // The settings window opened over this one.
+    void openSettingsWindow();
 
     // ---- placing words without dragging ----
-    // A word tapped (or placed from the keyboard) outside the strip goes
-    // onto the strip's line right of the last word there, one space apart,
-    // kept inside the strip's right end; where it does not fit, the words
-    // there move left, in their order, to make room, overlapping if they
-    // must. It is always read last. A word in the strip stays.
-    void placeInStrip(TEtykieta *word);
-    // The shown words in the strip, in the order they are read.
-    QList<TEtykieta *> wordsInStrip() const;
-    // The number of the word label read last in the strip, or 0 for none.
-    int lastWordInStrip() const;
-    // The shown words outside the strip, in reading order of their places.
-    QList<TEtykieta *> wordsOutsideStrip() const;
+    // A word placed by a key or the switch: last on the strip's line
+    // (WordBoard::placeLast), then judged as a word dropped there.
+    void placeWord(TEtykieta *word, WordPlacing way);
     // Points at another word outside the strip (step +1 or -1, round).
     void movePointer(int step);
     void setPointedWord(TEtykieta *word);
@@ -301,86 +250,15 @@ private:
     void placePointedWord();
     // The last word of the strip, read left to right, back to its home.
     void takeBackLastWord();
-
-    // ---- switch access (u_operacje_switch.cpp) ----
-    // What the switch does now: place a word outside the strip, take back
-    // words of a wrong arrangement, or start the next exercise.
-    enum class SwitchStage { None, Placing, TakingBack, NextPicture };
-    // Made once, from the constructor: the timer, the frame, the switch's
-    // input taken from the window's controls, the options followed.
-    void setUpSwitchAccess();
-    bool switchAccessOn() const { return m_options.switchAccess() != SwitchAccess::Off; }
-    SwitchStage switchStage() const;
-    QList<QWidget *> switchTargets(SwitchStage stage) const;
-    // The highlight made to fit the exercise as it is now (or taken away
-    // with the option off); the timer runs or stops to match.
-    void updateSwitchHighlight();
-    void moveSwitchHighlight(int step);
-    void showSwitchHighlight(QWidget *target);
-    void updateSwitchTimer();
-    // The switch pressed: does what the highlight offers (`act`), or, the
-    // second of two switches, moves it on.
-    void switchPressed(bool act, WordPlacing way);
-    // Takes the switch's keys and mouse presses before the controls do.
-    bool filterForSwitch(QObject *watched, QEvent *event);
-
-    // ---- reading along (u_operacje_read_along.cpp) ----
-    // Follows the play of the sentence's recording just asked for (the
-    // player had counted `playsBefore` plays before it): its words light
-    // in turn while they are heard, with "Podświetlaj czytane słowa" and
-    // timings that belong to the recording. Nothing otherwise. With
-    // `onlyWord`, the play is that word's part of the recording alone.
-    void readAlong(int playsBefore, int onlyWord = -1);
-    // A tap on a word in the strip: its part of the recording is heard and
-    // the word lit meanwhile. False (nothing played) without reading along.
-    bool sayWord(TEtykieta *word);
-    // The light goes out and nothing is followed any more.
-    void stopReadingAlong();
-    // For each word of the sentence, the label carrying it now and the
-    // part of its caption: the solved sentence's word, or a word in the strip.
-    QList<std::pair<TEtykieta *, std::pair<qsizetype, qsizetype>>> readingTargets() const;
-    void lightReadingTarget(int word);
-    // A tick at the next word's start or end when it comes before the next
-    // tick of the timer; `at`: the moment of the recording heard now.
-    void readingBoundarySoon(qint64 at);
+    // The word and every word read after it in the strip back home, and
+    // the strip judged as after a drag out of it.
+    void takeBackFrom(TEtykieta *word);
 
     // ---- dragging and the answer ----
-    // A word dragged and let go with the pointer outside the window's
-    // central area, showing too little of itself there, comes back wholly
-    // inside it, the least way.
-    void keepWithinReach(TEtykieta *word);
-    // Where each of the twenty labels lies, for the round.
-    QList<PlacedLabel> placedLabels() const;
     // Judges the strip after a drop, and rewards or signals the wrong order.
     void CheckAnswer();
-    // Puts the whole solved sentence on Label1 in place of the words, and
-    // plays the reward.
+    // The whole solved sentence on Label1 in place of the words; the reward.
     void ShowSolvedSentence(const QString &text);
-    // The colour of a word under the pointer.
-    QColor hoverColour() const;
-
-    // ---- help in the exercise (u_operacje_help.cpp) ----
-    // The word goes back to its home place in a short movement; until it
-    // is there it counts as outside the strip.
-    void sendHome(TEtykieta *word);
-    // Whether the word is on its way home.
-    bool isGoingHome(const TEtykieta *word) const { return m_goingHome.contains(word); }
-    // A word that was going home stays where it is now (picked up again).
-    void stopGoingHome(TEtykieta *word);
-    // "Bez błędów": after `placed` reached the strip, the words that are
-    // not the next right ones go home with the soft tone. True when any went.
-    bool sendBackWrongWords(TEtykieta *placed);
-    // "Popraw tylko błędne słowa": after a wrong arrangement, the words from
-    // the first wrong one on go home; the right beginning stays.
-    void sendBackFromFirstWrong();
-    // After a right arrangement in one of the picture's other orders (or
-    // any right one, reading along), the sentence's own recording once the
-    // reward is over.
-    void playModelAfterReward(bool rewarded);
-    // Nothing of the above goes on any more (a new exercise or dealing).
-    void stopHelp();
-    // The label number (1 ... 20) of a word label.
-    int labelNumber(const TEtykieta *word) const;
 
     std::unique_ptr<Ui::TFOperacje> ui;
     Options &m_options;
@@ -394,79 +272,33 @@ private:
     HardPictures m_hardPictures;
     int m_wrongArrangements = 0;  // of the exercise on the screen
     bool m_exerciseEnded = false;  // ... solved or skipped
-    // The next picture, drawn ahead from the generator as soon as an
-    // exercise is dealt and decoded meanwhile on a thread of its own; the
-    // next exercise takes it when nothing it depends on has changed.
+    // The next picture, drawn ahead as an exercise is dealt and decoded on a
+    // thread of its own; taken when nothing it depends on has changed.
     PicturePrefetch m_nextPicture;
     // The first picture, drawn at the program's start; kept until the first showing.
     std::shared_ptr<FirstPictureAhead> m_firstAhead;
-    // The one random generator: dealing and choosing draw from it in turn.
-    // Seeded when the window is first shown.
+    // The one random generator, for dealing and choosing; seeded at the first showing.
     std::mt19937 m_generator;
 
-    QPoint m_lastCursorPos;            // screen position at the previous drag step
-    TEtykieta *m_pointed = nullptr;    // the word the keyboard points at
-    std::array<TEtykieta *, 20> m_labels{};  // Label1 ... Label20
-    std::array<QPoint, 20> m_home{};         // their home places
+    // The board and the capabilities, children of the window.
+    WordBoard *m_board = nullptr;        // Label1 ... Label20, their home places, the strip
+    ExerciseHelp *m_help = nullptr;      // words going home by themselves, the recording after the reward
+    ReadingAlong *m_reading = nullptr;   // the word heard lit
+    SwitchScanning *m_switch = nullptr;  // switch access
+    BigScreen *m_bigScreen = nullptr;    // the whole screen, and the adult's hold
+
     int m_stripBaseHeight = 0;
-    double m_fitScale = 1.0;  // how much the window was shrunk to fit the screen
+    double m_fitScale = 1.0;  // how much the layout is scaled: shrunk to fit the screen, or the big screen's
     LetterSize m_letterSize = LetterSize::Medium;  // the one applied last
-
-    // The big screen.
-    struct BigScreen {
-        bool on = false;
-        LaidOut design;      // the layout as designed
-        LaidOut specified;   // as fitted to the screen when the window was made
-        double factor = 1.0; // on: the design's scale ...
-        QPoint offset;       // ... and its place in the central area
-        bool leaving = false;  // the adult's gesture was made: the window may close
-        QLabel *hint = nullptr;
-        QTimer *hold = nullptr;  // a second of the hold
-        QTimer *release = nullptr;  // Escape's release, unless pressed again at once
-        int secondsLeft = 0;     // of the hold, while it lasts
-        AdultHold holdFor = AdultHold::Leaving;  // what the hold under way does
-        bool heldByKey = false;  // ... made with Escape (else the small print or the menu)
-        bool heldOnMenu = false; // ... on the menu bar
-        AdultHold asked = AdultHold::Leaving;  // the window the menu asked for
-        QTimer *askedFor = nullptr;  // how long that request stands
-        QObject *escapeFilter = nullptr;  // Escape, for the application
-        QObject *menuFilter = nullptr;    // the menu bar's presses
-        bool escapeDown = false;
-        QElapsedTimer lastEscape;   // since Escape's last press or release
-        bool picturesRanOut = false;  // every picture shown, and started again
-        bool telling = false;         // ... and the adult is being told so
-    } m_bigScreen;
     bool m_shownOnce = false;
-    QPoint m_pressedAt;        // where the label being dragged was when pressed
-    QPoint m_heldAt;           // ... and the point of it the pointer holds
-    bool m_tapped = false;     // the release about to come ends a tap
-    QSet<const TEtykieta *> m_goingHome;  // words moving back home
-    QTimer *m_modelTimer = nullptr;       // the sentence's recording after the reward
 
-    // Reading along.
-    std::optional<WordTimings> m_wordTimings;  // of the picture dealt, when its data file has them
-    struct ReadingAlong {
-        int playsBefore = -1;  // the player's count before the play followed (-1: none followed)
-        QString file;          // the recording asked for
-        bool checked = false;  // its play started and its timings belong to it
-        int offsetMs = 0;      // where the sound played begins in the recording (a word's part)
-        int onlyWord = -1;     // a word heard alone, or -1
-        QList<WordSpan> spans;
-        QElapsedTimer since;   // since the play was asked for
-        TEtykieta *lit = nullptr;
-    } m_reading;
-    QTimer *m_readingTimer = nullptr;     // TimerCzytanie
-    QTimer *m_readingBoundary = nullptr;  // a tick at a word's start or end between two
-    bool m_wordSaid = false;  // the release about to come ends a tap that said a word
-
-    // Switch access.
-    QTimer *m_switchTimer = nullptr;    // the pace of the highlight
-    QObject *m_switchTap = nullptr;     // the event filter that takes the switch's input
-    QWidget *m_switchFrame = nullptr;   // drawn around what is highlighted
-    QPointer<QWidget> m_switchTarget;   // what the highlight is on
-    SwitchStage m_switchStage = SwitchStage::None;
-    qsizetype m_switchIndex = 0;        // ... its place among the targets
-    bool m_switchPaused = false;        // a modal window is open over this one
+    // Dragging, tapping and the keys.
+    QPoint m_lastCursorPos;          // screen position at the previous drag step
+    QPoint m_pressedAt;              // where the label being dragged was when pressed
+    QPoint m_heldAt;                 // ... and the point of it the pointer holds
+    bool m_tapped = false;           // the release about to come ends a tap
+    bool m_tapTaken = false;         // ... that did something else than place a word (said it)
+    TEtykieta *m_pointed = nullptr;  // the word the keyboard points at
 };
 
 }  // namespace zd

@@ -4,6 +4,7 @@
 
 #include "ui_u_operacje.h"
 
+#include "big_screen.h"
 #include "picture_list.h"
 #include "tetykieta.h"
 #include "sentence.h"
@@ -55,11 +56,9 @@ void TFOperacje::BPominClick()
 void TFOperacje::ParametryClick()
 {
     // On the big screen a child does not get to the settings: they open
-    // after the adult's hold (u_operacje_big_screen.cpp).
-    if (m_bigScreen.on) {
-        askForTheAdult(AdultHold::Settings);
+    // after the adult's hold (big_screen.h).
+    if (m_bigScreen->holdsBack(BigScreen::AdultHold::Settings))
         return;
-    }
     openSettingsWindow();
 }
 
@@ -71,10 +70,8 @@ void TFOperacje::openSettingsWindow()
 void TFOperacje::OProgramieClick()
 {
     // Nor to the about window, whose link opens the web browser.
-    if (m_bigScreen.on) {
-        askForTheAdult(AdultHold::About);
+    if (m_bigScreen->holdsBack(BigScreen::AdultHold::About))
         return;
-    }
     emit aboutWanted();
 }
 

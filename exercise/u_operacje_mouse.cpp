@@ -12,31 +12,30 @@
 
 #include "ui_u_operacje.h"
 
+#include "exercise_help.h"
+#include "hover_colour.h"
 #include "picture_list.h"
-#include "platform.h"
-#include "scalable_layout.h"
+#include "reading_along.h"
 #include "sentence.h"
 #include "tetykieta.h"
 #include "ttimer.h"
 #include "u_pudlo.h"
+#include "word_board.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QKeyEvent>
-
-#include <algorithm>
 
 namespace zd {
 
 void TFOperacje::Label1MouseDown(TEtykieta *Sender, QPoint globalPos)
 {
     m_lastCursorPos = globalPos;
-    stopGoingHome(Sender);
+    m_board->stopGoingHome(Sender);
     m_pressedAt = Sender->pos();
     m_heldAt = Sender->mapFromGlobal(globalPos);
     m_tapped = false;
-    m_wordSaid = false;
+    m_tapTaken = false;
 }
 
 void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QPoint globalPos)
@@ -48,102 +47,22 @@ void TFOperacje::Label1MouseMove(TEtykieta *Sender, Qt::MouseButtons buttons, QP
     m_lastCursorPos = globalPos;
 }
 
-void TFOperacje::keepWithinReach(TEtykieta *word)
-{
-    // The central area is what the window shows of its words. A word let
-    // go with the pointer inside it lies under the pointer, so it can be
-    // picked up where it was held, even when the rest of it sticks out.
-    const QRect area = ui->centralwidget->rect();
-    if (area.contains(word->pos() + m_heldAt))
-        return;
-    // Let go beyond it (on the menu bar, past an edge of the window or the
-    // screen), the word stays only when enough of it shows to be seen and
-    // picked up again: its whole height, and as much of its width as it
-    // is tall (a word wider than the window, let go to the right of it,
-    // still shows a long part). Otherwise it comes back wholly inside, the
-    // least way (a word wider than the area as far as it fits).
-    const QRect shown = area.intersected(word->geometry());
-    if (shown.height() >= word->height() && shown.width() >= std::min(word->width(), word->height()))
-        return;
-    const int left = word->width() <= area.width() ? std::clamp(word->x(), 0, area.width() - word->width())
-                                                   : std::clamp(word->x(), area.width() - word->width(), 0);
-    word->move(left, std::clamp(word->y(), 0, std::max(0, area.height() - word->height())));
-}
-
 void TFOperacje::Label1MouseUp(TEtykieta *Sender)
 {
     // Without errors a word that is not the next right one goes back at
     // once: no snap, no judging of a wrong order.
-    if (m_options.errorless() && sendBackWrongWords(Sender)) {
+    if (m_options.errorless() && m_help->sendBackWrongWords(Sender)) {
         ui->BDalej->setEnabled(m_round.solved());
         return;
     }
     if (m_options.snapToLine() && InStrip(Sender)) {
         // Asked before the word moves: the drop that completes the strip
         // gives no snap beep, the answer check signals instead.
-        if (!m_round.isComplete(placedLabels()) && m_options.snapBeep())
+        if (!m_round.isComplete(m_board->placedLabels()) && m_options.snapBeep())
             messageBeep();
         Sender->move(Sender->x(), ui->ltrim->y());
     }
     CheckAnswer();
-}
-
-QList<TEtykieta *> TFOperacje::wordsInStrip() const
-{
-    QList<PlacedLabel> inStrip;
-    for (const PlacedLabel &p : placedLabels()) {
-        if (p.visible && p.inStrip && wordLabel(p.label)->isDraggable())
-            inStrip.append(p);
-    }
-    // In the order the answer is read in.
-    QList<TEtykieta *> words;
-    for (int k : Round::readingOrder(inStrip))
-        words.append(wordLabel(k));
-    return words;
-}
-
-int TFOperacje::lastWordInStrip() const
-{
-    const QList<TEtykieta *> words = wordsInStrip();
-    if (words.isEmpty())
-        return 0;
-    return int(std::find(m_labels.begin(), m_labels.end(), words.last()) - m_labels.begin()) + 1;
-}
-
-void TFOperacje::placeInStrip(TEtykieta *word)
-{
-    if (InStrip(word))
-        return;
-    QList<TEtykieta *> line = wordsInStrip();
-    line.append(word);
-    QList<LineWord> placed;
-    for (const TEtykieta *w : line)
-        placed.append({w->x(), w->width(), w->letterEnds()});
-    const int space = QFontMetrics(word->font()).horizontalAdvance(QLatin1Char(' '));
-    const QList<int> lefts = lineWithRoomAtTheEnd(placed, space, ui->ll->x() + 10, ui->lp->x() - 2);
-    // Where words overlap, the one read later lies on top and the one
-    // beneath ends where it begins.
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        TEtykieta *w = line[i];
-        const int x = std::clamp(lefts[i], ui->ll->x() - 10, ui->lp->x() - 10);
-        w->move(x, w == word ? ui->ltrim->y() : w->y());
-        w->raise();
-        w->setCoversWords(true);
-    }
-}
-
-QList<TEtykieta *> TFOperacje::wordsOutsideStrip() const
-{
-    QList<TEtykieta *> words;
-    for (int k = 1; k <= 20; ++k) {
-        TEtykieta *label = wordLabel(k);
-        if (!label->isHidden() && label->isDraggable() && !InStrip(label))
-            words.append(label);
-    }
-    std::stable_sort(words.begin(), words.end(), [](const TEtykieta *a, const TEtykieta *b) {
-        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-    });
-    return words;
 }
 
 void TFOperacje::setPointedWord(TEtykieta *word)
@@ -153,12 +72,12 @@ void TFOperacje::setPointedWord(TEtykieta *word)
     m_pointed = word;
     // Pointed at, a word looks as it does under the mouse.
     if (m_pointed)
-        m_pointed->setFontColor(hoverColour());
+        m_pointed->setFontColor(hoverColourOf(m_options.hoverColour()));
 }
 
 void TFOperacje::movePointer(int step)
 {
-    const QList<TEtykieta *> words = wordsOutsideStrip();
+    const QList<TEtykieta *> words = m_board->wordsOutsideStrip();
     if (words.isEmpty()) {
         setPointedWord(nullptr);
         return;
@@ -178,26 +97,33 @@ void TFOperacje::placePointedWord()
     if (!word || word->isHidden() || !word->isDraggable() || InStrip(word))
         return;
     setPointedWord(nullptr);
-    placeInStrip(word);
-    emit wordPlaced(WordPlacing::Keys);
-    // From here as for a word dropped in the strip.
-    Label1MouseUp(word);
+    placeWord(word, WordPlacing::Keys);
     // The next word outside the strip is pointed at, ready for the next key.
-    const QList<TEtykieta *> words = wordsOutsideStrip();
+    const QList<TEtykieta *> words = m_board->wordsOutsideStrip();
     if (!words.isEmpty() && !m_round.solved())
         setPointedWord(words.first());
 }
 
+void TFOperacje::placeWord(TEtykieta *word, WordPlacing way)
+{
+    m_board->placeLast(word);
+    emit wordPlaced(way);
+    // From here as for a word dropped in the strip.
+    Label1MouseUp(word);
+}
+
 void TFOperacje::takeBackLastWord()
 {
-    const int last = lastWordInStrip();
-    if (last == 0)
-        return;
-    TEtykieta *word = wordLabel(last);
-    word->move(homePlace(last));
-    word->setCoversWords(false);
-    // As for a word dragged out of the strip.
-    Label1MouseUp(word);
+    if (const int last = m_board->lastWordInStrip())
+        takeBackFrom(wordLabel(last));
+}
+
+void TFOperacje::takeBackFrom(TEtykieta *word)
+{
+    const QList<TEtykieta *> back = m_board->putHomeFrom(word);
+    // As for words dragged out of the strip.
+    if (!back.isEmpty())
+        Label1MouseUp(back.first());
 }
 
 void TFOperacje::keyPressEvent(QKeyEvent *event)
@@ -231,26 +157,9 @@ void TFOperacje::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-QColor TFOperacje::hoverColour() const
-{
-    switch (m_options.hoverColour()) {
-    case HoverColour::Black:
-        return QColor(0, 0, 0);
-    case HoverColour::Green:
-        return QColor(0, 0x80, 0);
-    case HoverColour::Blue:
-        return QColor(0, 0, 0xFF);
-    case HoverColour::Maroon:
-        return QColor(0x80, 0, 0);
-    case HoverColour::Red:
-        break;
-    }
-    return QColor(0xFF, 0, 0);
-}
-
 void TFOperacje::Label1MouseEnter(TEtykieta *Sender)
 {
-    Sender->setFontColor(hoverColour());
+    Sender->setFontColor(hoverColourOf(m_options.hoverColour()));
 }
 
 void TFOperacje::Label1MouseLeave(TEtykieta *Sender)
@@ -260,20 +169,9 @@ void TFOperacje::Label1MouseLeave(TEtykieta *Sender)
     Sender->setFontColor(palette().color(QPalette::WindowText));
 }
 
-QList<PlacedLabel> TFOperacje::placedLabels() const
-{
-    QList<PlacedLabel> labels;
-    for (int i = 1; i <= 20; ++i) {
-        const TEtykieta *label = wordLabel(i);
-        // A word on its way home is out of the strip already.
-        labels.append({i, label->x(), !label->isHidden(), InStrip(label) && !isGoingHome(label), label->text()});
-    }
-    return labels;
-}
-
 void TFOperacje::CheckAnswer()
 {
-    switch (m_round.judge(placedLabels(), m_pictures.fileName())) {
+    switch (m_round.judge(m_board->placedLabels(), m_pictures.fileName())) {
     case Round::Verdict::Incomplete:
         // The next-picture button waits for a solved sentence.
         ui->BDalej->setEnabled(m_round.solved());
@@ -296,7 +194,7 @@ void TFOperacje::CheckAnswer()
             ui->BDalej->setEnabled(false);
         }
         if (m_options.fixWrongOnly())
-            sendBackFromFirstWrong();
+            m_help->sendBackFromFirstWrong();
         return;
     }
 }
@@ -321,7 +219,7 @@ void TFOperacje::TimerOrderOkTimer()
 void TFOperacje::ShowSolvedSentence(const QString &text)
 {
     TEtykieta *const sentence = ui->Label1;
-    const QList<int> order = m_round.reading(placedLabels());
+    const QList<int> order = m_round.reading(m_board->placedLabels());
     if (!order.isEmpty())
         sentence->move(wordLabel(order.first())->x(), ui->ltrim->y());
     else
@@ -342,8 +240,8 @@ void TFOperacje::ShowSolvedSentence(const QString &text)
     // Built in another right order, the sentence's own words are heard
     // too; with reading along the sentence is read along on the solved
     // sentence, whatever order was built.
-    if (m_round.solvedInOtherOrder() || (m_options.readAlong() && m_wordTimings))
-        playModelAfterReward(rewarded);
+    if (m_round.solvedInOtherOrder() || m_reading->readsAlong())
+        m_help->playModelAfterReward(rewarded);
 }
 
 }  // namespace zd

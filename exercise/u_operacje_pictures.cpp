@@ -4,9 +4,12 @@
 
 #include "ui_u_operacje.h"
 
+#include "big_screen.h"
+#include "exercise_help.h"
 #include "picture_loader.h"
 #include "picture_list.h"
 #include "platform.h"
+#include "reading_along.h"
 #include "scalable_layout.h"
 #include "tetykieta.h"
 #include "u_pudlo.h"
@@ -68,8 +71,10 @@ bool TFOperacje::ShowNextPicture()
     }
     // On the big screen the end of the pictures is the adult's business:
     // the child goes on with the pictures again.
-    if (p == AllPicturesShownEnd && m_bigScreen.on)
+    if (p == AllPicturesShownEnd && m_bigScreen->on()) {
+        m_bigScreen->picturesRanOut();
         p = startPicturesAgain(noRepeat);
+    }
     if (p == AllPicturesShownEnd) {
         tellAllPicturesShown();
         platform().exitProcess(0);
@@ -99,6 +104,17 @@ bool TFOperacje::ShowNextPicture()
     m_exerciseEnded = false;
     emit exerciseStarted(m_pictures.fileName());
     return true;
+}
+
+int TFOperacje::startPicturesAgain(bool noRepeat)
+{
+    // The picture just shown does not come first again.
+    const int last = m_pictures.currentIndex();
+    m_rotation.start(m_pictures.directory(), m_pictures.items());
+    if (last >= 0 && m_rotation.count() > 1)
+        m_rotation.markShown(last, noRepeat);
+    m_nextPicture.clear();
+    return m_rotation.choose(noRepeat, m_generator);
 }
 
 void TFOperacje::tellAllPicturesShown()
@@ -142,8 +158,8 @@ void TFOperacje::ChooseNextPictureAhead()
 
 void TFOperacje::ResetWordLabels()
 {
-    stopHelp();
-    stopReadingAlong();
+    m_help->stop();
+    m_reading->stop();
     for (int n = 1; n <= 20; ++n) {
         TEtykieta *label = wordLabel(n);
         label->setText(QString());
@@ -181,7 +197,7 @@ bool TFOperacje::PlayIfPresent(const QString &path, bool delayed)
     m_player.Play();
     // The sentence's recording, however it comes, is read along.
     if (path == SentenceRecordingPath())
-        readAlong(playsBefore);
+        m_reading->follow(playsBefore);
     return true;
 }
 
@@ -205,7 +221,7 @@ void TFOperacje::FormShow()
 {
     m_round.setSolved(false);
     // Near the top-left corner of the screen, unless the big screen fills it.
-    if (!m_bigScreen.on)
+    if (!m_bigScreen->on())
         placeWindow();
     m_rotation.start(m_pictures.directory(), m_pictures.items());
     // The only seeding of the generator. Nothing drawn before it counts.

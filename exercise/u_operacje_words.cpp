@@ -6,8 +6,10 @@
 #include "ui_u_operacje.h"
 
 #include "picture_extras.h"
+#include "reading_along.h"
 #include "scalable_layout.h"
 #include "tetykieta.h"
+#include "word_board.h"
 
 namespace zd {
 
@@ -18,7 +20,7 @@ void TFOperacje::SentenceToLabels(const QString &fileName)
     const PictureExtras extras =
         loadPictureExtras(m_options.libraryPath() + fileName, fileName).value_or(PictureExtras{});
     // Checked against the recording when it plays.
-    m_wordTimings = extras.wordTimings;
+    m_reading->setWordTimings(extras.wordTimings);
     const QStringList captions = m_round.deal(
         fileName, extras, m_options.noGiveaways() ? Round::Captions::NoGiveaways : Round::Captions::AsWritten,
         m_generator);
@@ -33,8 +35,7 @@ void TFOperacje::SentenceToLabels(const QString &fileName)
 
 bool TFOperacje::InStrip(const QWidget *label) const
 {
-    const StripEdges strip{ui->ll->x(), ui->lp->x(), ui->lg->y(), ui->ld->y()};
-    return inStrip(label->pos(), strip);
+    return m_board->inStrip(label);
 }
 
 void TFOperacje::KeepInsideRight(TEtykieta *label, int margin)

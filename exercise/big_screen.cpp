@@ -1,30 +1,15 @@
-// The big screen ("Duży ekran"): the exercise window fills the screen, the
-// whole designed layout scaled up evenly to the largest size that fits and
-// centred, so that every place and size keeps its proportion to the others
-// and the rules of the strip hold as they do on the designed window.
-//
-// It is a child's lock. The window refuses to close until an adult holds
-// Escape (or presses the small print) for three seconds, in whichever of
-// the program's windows has the keyboard. The settings and about windows
-// (from which a child could turn the big screen off, or reach the web
-// browser) open only after the same hold, or a hold on their menu item.
-// When the pictures are all shown they start again; the adult is told on
-// leaving.
+#include "big_screen.h"
 
-#include "u_operacje.h"
-#include "ui_u_operacje.h"
-
-#include "picture_list.h"
-#include "picture_loader.h"
+#include "options.h"
 #include "platform.h"
 #include "tetykieta.h"
+#include "word_board.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
@@ -80,8 +65,8 @@ private:
 // exercise window or a window over it).
 class EscapeFilter : public QObject {
 public:
-    EscapeFilter(QWidget *window, std::function<bool(const QKeyEvent *, bool)> handle)
-        : QObject(window), m_window(window), m_handle(std::move(handle))
+    EscapeFilter(QObject *parent, const QWidget *window, std::function<bool(const QKeyEvent *, bool)> handle)
+        : QObject(parent), m_window(window), m_handle(std::move(handle))
     {
     }
 
@@ -100,7 +85,7 @@ protected:
     }
 
 private:
-    QWidget *m_window;
+    const QWidget *m_window;
     std::function<bool(const QKeyEvent *, bool)> m_handle;
 };
 
@@ -126,21 +111,36 @@ QString exitHintText()
 
 }  // namespace
 
-TFOperacje::LaidOut TFOperacje::captureLayout(double scale) const
+BigScreen::BigScreen(const Options &options, QMainWindow &window, QWidget &area, WordBoard &board, QObject *parent)
+    : QObject(parent), m_options(options), m_window(window), m_area(area), m_board(board)
+{
+}
+
+void BigScreen::keepDesignedLayout()
+{
+    m_design = captureLayout(1.0);
+}
+
+void BigScreen::keepFittedLayout(double scale)
+{
+    m_specified = captureLayout(scale);
+}
+
+BigScreen::LaidOut BigScreen::captureLayout(double scale) const
 {
     LaidOut laidOut;
-    laidOut.window = size();
-    laidOut.face = ui->centralwidget->font();
+    laidOut.window = m_window.size();
+    laidOut.face = m_area.font();
     laidOut.scale = scale;
-    for (QWidget *w : ui->centralwidget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w == m_bigScreen.hint)
+    for (QWidget *w : m_area.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == m_hint)
             continue;
         laidOut.places.append({w, w->geometry(), w->font(), w->testAttribute(Qt::WA_SetFont)});
     }
     return laidOut;
 }
 
-void TFOperacje::applyScaledLayout(const LaidOut &from, double factor, QPoint offset)
+void BigScreen::applyScaledLayout(const LaidOut &from, double factor, QPoint offset)
 {
     auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
     for (const WidgetPlace &place : from.places) {
@@ -159,70 +159,70 @@ void TFOperacje::applyScaledLayout(const LaidOut &from, double factor, QPoint of
             f.setPointSizeF(place.font.pointSizeF() * factor);
         place.widget->setFont(f);
     }
-    QFont face = ui->centralwidget->font();
+    QFont face = m_area.font();
     if (from.face.pixelSize() > 0)
         face.setPixelSize(std::max(1, scaled(from.face.pixelSize())));
-    ui->centralwidget->setFont(face);
+    m_area.setFont(face);
 }
 
-QPoint TFOperacje::fromDesign(QPoint p) const
+QPoint BigScreen::fromDesign(QPoint p) const
 {
-    if (!m_bigScreen.on)
+    if (!m_on)
         return p;
-    return m_bigScreen.offset + QPoint(int(std::lround(p.x() * m_bigScreen.factor)),
-                                       int(std::lround(p.y() * m_bigScreen.factor)));
+    return m_offset + QPoint(int(std::lround(p.x() * m_factor)), int(std::lround(p.y() * m_factor)));
 }
 
-void TFOperacje::setUpBigScreen()
+void BigScreen::start(QAction *settings, QAction *about)
 {
-    auto *hint = new QLabel(exitHintText(), ui->centralwidget);
+    m_settings = settings;
+    m_about = about;
+    auto *hint = new QLabel(exitHintText(), &m_area);
     hint->setObjectName(QStringLiteral("LWyjscie"));
     hint->setVisible(false);
     hint->installEventFilter(new HoldFilter(
-        hint, [this] { startExitHold(m_bigScreen.asked, false); }, [this] { stopExitHold(); }));
-    m_bigScreen.hint = hint;
+        this, [this] { startExitHold(m_asked, false); }, [this] { stopExitHold(); }));
+    m_hint = hint;
 
     // Escape is the adult's wherever the keyboard is: in this window or in
     // one over it, a modal one too, which keeps the keys from this one.
-    m_bigScreen.escapeFilter =
-        new EscapeFilter(this, [this](const QKeyEvent *key, bool ours) { return holdEscape(key, ours); });
-    qApp->installEventFilter(m_bigScreen.escapeFilter);
-    m_bigScreen.menuFilter = new MenuFilter(this, [this](QObject *menu, QEvent *event) { return holdOnMenu(menu, event); });
-    ui->MainMenu1->installEventFilter(m_bigScreen.menuFilter);
+    qApp->installEventFilter(
+        new EscapeFilter(this, &m_window, [this](const QKeyEvent *key, bool ours) { return holdEscape(key, ours); }));
+    m_window.menuBar()->installEventFilter(
+        new MenuFilter(this, [this](QObject *menu, QEvent *event) { return holdOnMenu(menu, event); }));
 
     // Under X11 a held key repeats as a release and a press of its own,
     // not always marked as a repetition: a release counts only when no
     // press follows it at once.
-    m_bigScreen.release = new QTimer(this);
-    m_bigScreen.release->setSingleShot(true);
-    m_bigScreen.release->setInterval(150);
-    connect(m_bigScreen.release, &QTimer::timeout, this, &TFOperacje::escapeReleased);
+    m_release = new QTimer(this);
+    m_release->setSingleShot(true);
+    m_release->setInterval(150);
+    connect(m_release, &QTimer::timeout, this, &BigScreen::escapeReleased);
 
-    m_bigScreen.askedFor = new QTimer(this);
-    m_bigScreen.askedFor->setSingleShot(true);
-    m_bigScreen.askedFor->setInterval(AskedForMs);
-    connect(m_bigScreen.askedFor, &QTimer::timeout, this, [this] {
-        m_bigScreen.asked = AdultHold::Leaving;
+    m_askedFor = new QTimer(this);
+    m_askedFor->setSingleShot(true);
+    m_askedFor->setInterval(AskedForMs);
+    connect(m_askedFor, &QTimer::timeout, this, [this] {
+        m_asked = AdultHold::Leaving;
         showExitHint(false);
     });
 
-    m_bigScreen.hold = new QTimer(this);
-    m_bigScreen.hold->setObjectName(QStringLiteral("TimerWyjscie"));
-    m_bigScreen.hold->setInterval(1000);
-    connect(m_bigScreen.hold, &QTimer::timeout, this, &TFOperacje::exitHoldTick);
+    m_hold = new QTimer(this);
+    m_hold->setObjectName(QStringLiteral("TimerWyjscie"));
+    m_hold->setInterval(1000);
+    connect(m_hold, &QTimer::timeout, this, &BigScreen::exitHoldTick);
 
-    connect(&m_options, &Options::bigScreenChanged, this, &TFOperacje::applyBigScreen);
+    connect(&m_options, &Options::bigScreenChanged, this, &BigScreen::apply);
     if (m_options.bigScreen())
-        applyBigScreen(true);
+        apply(true);
 }
 
-void TFOperacje::applyBigScreen(bool on)
+void BigScreen::apply(bool on)
 {
-    if (on == m_bigScreen.on)
+    if (on == m_on)
         return;
     stopExitHold();
-    m_bigScreen.asked = AdultHold::Leaving;
-    m_bigScreen.askedFor->stop();
+    m_asked = AdultHold::Leaving;
+    m_askedFor->stop();
 
     // The words in the strip keep their places along it; the others go
     // home (the layout's home places are new).
@@ -231,83 +231,87 @@ void TFOperacje::applyBigScreen(bool on)
         double alongX, alongY;
     };
     QList<InStripWord> placed;
-    const QRect strip(ui->ll->x(), ui->lg->y(), std::max(1, ui->lp->x() - ui->ll->x()),
-                      std::max(1, ui->ld->y() - ui->lg->y()));
-    for (TEtykieta *label : m_labels) {
-        if (label->isVisible() && InStrip(label) && !isGoingHome(label)) {
+    const QRect strip = m_board.stripArea();
+    for (TEtykieta *label : m_board.labels()) {
+        if (label->isVisible() && m_board.inStrip(label) && !m_board.isGoingHome(label)) {
             placed.append({label, double(label->x() - strip.x()) / strip.width(),
                            double(label->y() - strip.y()) / strip.height()});
         }
-        stopGoingHome(label);
+        m_board.stopGoingHome(label);
     }
 
-    m_bigScreen.on = on;
+    m_on = on;
+    double scale = 1.0;
     if (on) {
         const QSize screen = platform().primaryScreenSize();
-        const int menu = menuBar()->sizeHint().height();
-        const QSize design(m_bigScreen.design.window.width(), m_bigScreen.design.window.height() - menu);
+        const int menu = m_window.menuBar()->sizeHint().height();
+        const QSize design(m_design.window.width(), m_design.window.height() - menu);
         const QSize area(screen.width(), screen.height() - menu);
         const double factor = std::min(double(area.width()) / design.width(), double(area.height()) / design.height());
-        m_bigScreen.factor = factor;
-        m_bigScreen.offset = QPoint(int((area.width() - design.width() * factor) / 2),
-                                    int((area.height() - design.height() * factor) / 2));
-        applyScaledLayout(m_bigScreen.design, factor, m_bigScreen.offset);
-        m_fitScale = factor;
+        m_factor = factor;
+        m_offset = QPoint(int((area.width() - design.width() * factor) / 2),
+                          int((area.height() - design.height() * factor) / 2));
+        applyScaledLayout(m_design, factor, m_offset);
+        scale = factor;
         // Shown, the window is made full screen by the window manager (a
         // resize now would take the state back: the window would only be
         // as large as the screen, with its title bar, and reach below it).
-        setWindowState(windowState() | Qt::WindowFullScreen);
-        if (!isVisible())
-            resize(screen);
+        m_window.setWindowState(m_window.windowState() | Qt::WindowFullScreen);
+        if (!m_window.isVisible())
+            m_window.resize(screen);
     } else {
-        m_bigScreen.factor = 1.0;
-        m_bigScreen.offset = QPoint();
-        applyScaledLayout(m_bigScreen.specified, 1.0, QPoint());
-        m_fitScale = m_bigScreen.specified.scale;
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        resize(m_bigScreen.specified.window);
-        if (isVisible())
-            placeWindow();
+        m_factor = 1.0;
+        m_offset = QPoint();
+        applyScaledLayout(m_specified, 1.0, QPoint());
+        scale = m_specified.scale;
+        m_window.setWindowState(m_window.windowState() & ~Qt::WindowFullScreen);
+        m_window.resize(m_specified.window);
     }
 
     // The labels stand at their home places now.
-    for (int i = 1; i <= 20; ++i)
-        m_home[std::size_t(i - 1)] = wordLabel(i)->pos();
-    m_stripBaseHeight = ui->lp->height();
-    const QRect newStrip(ui->ll->x(), ui->lg->y(), std::max(1, ui->lp->x() - ui->ll->x()),
-                         std::max(1, ui->ld->y() - ui->lg->y()));
+    m_board.keepHomePlaces();
+    const QRect newStrip = m_board.stripArea();
     for (const InStripWord &word : std::as_const(placed)) {
         word.label->move(newStrip.x() + int(std::lround(word.alongX * newStrip.width())),
                          newStrip.y() + int(std::lround(word.alongY * newStrip.height())));
     }
-    // The strip's height, the words' letters and the snap line, in the new
-    // scale; the words in the strip stand on the line.
-    applyLetterSize(m_letterSize);
-
-    // The picture at the size it is shown now, and the next one decoded
-    // for that size.
-    const int current = m_pictures.currentIndex();
-    if (current >= 0 && !ui->Image1->picture().isNull())
-        ui->Image1->setPicture(loadPicture(m_options.libraryPath() + m_pictures.item(current), pictureBox()));
-    const QString next = m_nextPicture.path();
-    if (!next.isEmpty())
-        m_nextPicture.decodeSoon(next, pictureBox());
-
     showExitHint(false);
-    updateSwitchHighlight();
+    emit laidOut(scale);
 }
 
-void TFOperacje::showExitHint(bool reminder)
+void BigScreen::windowResized()
 {
-    QLabel *hint = m_bigScreen.hint;
-    hint->setVisible(m_bigScreen.on);
-    if (!m_bigScreen.on)
+    if (m_on)
+        showExitHint(false);
+}
+
+bool BigScreen::refusesClose()
+{
+    if (!m_on || m_leaving)
+        return false;
+    showExitHint(true);
+    return true;
+}
+
+bool BigScreen::holdsBack(AdultHold what)
+{
+    if (!m_on)
+        return false;
+    askForTheAdult(what);
+    return true;
+}
+
+void BigScreen::showExitHint(bool reminder)
+{
+    QLabel *hint = m_hint;
+    hint->setVisible(m_on);
+    if (!m_on)
         return;
-    const int n = m_bigScreen.secondsLeft;
-    const AdultHold asked = m_bigScreen.asked;
-    if (n > 0 && m_bigScreen.holdFor == AdultHold::Settings)
+    const int n = m_secondsLeft;
+    const AdultHold asked = m_asked;
+    if (n > 0 && m_holdFor == AdultHold::Settings)
         hint->setText(QStringLiteral("Otwarcie ustawień za %1…").arg(n));
-    else if (n > 0 && m_bigScreen.holdFor == AdultHold::About)
+    else if (n > 0 && m_holdFor == AdultHold::About)
         hint->setText(QStringLiteral("Otwarcie okna „o programie” za %1…").arg(n));
     else if (n > 0)
         hint->setText(QStringLiteral("Zakończenie za %1…").arg(n));
@@ -325,86 +329,86 @@ void TFOperacje::showExitHint(bool reminder)
     // word has its home; a refused close shows it darker for a moment, and
     // it stays darker while it tells how a window of the menu opens.
     QFont f = hint->font();
-    f.setPixelSize(std::max(11, int(std::lround(11 * m_bigScreen.factor))));
+    f.setPixelSize(std::max(11, int(std::lround(11 * m_factor))));
     hint->setFont(f);
     const bool strong = reminder || n > 0 || asked != AdultHold::Leaving;
     hint->setStyleSheet(strong ? QStringLiteral("color: #303030; font-weight: bold;") : QStringLiteral("color: #808080; font-weight: normal;"));
     hint->adjustSize();
-    const int margin = std::max(4, int(std::lround(6 * m_bigScreen.factor)));
-    hint->move(m_bigScreen.offset.x() + margin, ui->centralwidget->height() - hint->height() - margin);
+    const int margin = std::max(4, int(std::lround(6 * m_factor)));
+    hint->move(m_offset.x() + margin, m_area.height() - hint->height() - margin);
     hint->raise();
     if (reminder) {
-        QTimer::singleShot(2000, hint, [this] {
-            if (m_bigScreen.secondsLeft == 0)
+        QTimer::singleShot(2000, this, [this] {
+            if (m_secondsLeft == 0)
                 showExitHint(false);
         });
     }
 }
 
-void TFOperacje::askForTheAdult(AdultHold what)
+void BigScreen::askForTheAdult(AdultHold what)
 {
-    if (!m_bigScreen.on)
+    if (!m_on)
         return;
-    m_bigScreen.asked = what;
-    m_bigScreen.askedFor->start();
+    m_asked = what;
+    m_askedFor->start();
     showExitHint(true);
 }
 
-void TFOperacje::startExitHold(AdultHold what, bool byKey)
+void BigScreen::startExitHold(AdultHold what, bool byKey)
 {
-    if (!m_bigScreen.on || m_bigScreen.leaving)
+    if (!m_on || m_leaving)
         return;
     // A hold under way goes on, held now by what took it up (a finger on
     // the small print as Escape is let go).
-    if (m_bigScreen.hold->isActive()) {
-        m_bigScreen.heldByKey = byKey;
+    if (m_hold->isActive()) {
+        m_heldByKey = byKey;
         return;
     }
-    m_bigScreen.holdFor = what;
-    m_bigScreen.heldByKey = byKey;
-    m_bigScreen.heldOnMenu = false;
-    m_bigScreen.secondsLeft = ExitHoldSeconds;
-    m_bigScreen.hold->start();
+    m_holdFor = what;
+    m_heldByKey = byKey;
+    m_heldOnMenu = false;
+    m_secondsLeft = ExitHoldSeconds;
+    m_hold->start();
     showExitHint(false);
 }
 
-void TFOperacje::stopExitHold()
+void BigScreen::stopExitHold()
 {
-    if (!m_bigScreen.hold || !m_bigScreen.hold->isActive())
+    if (!m_hold->isActive())
         return;
-    m_bigScreen.hold->stop();
-    m_bigScreen.secondsLeft = 0;
-    m_bigScreen.heldOnMenu = false;
+    m_hold->stop();
+    m_secondsLeft = 0;
+    m_heldOnMenu = false;
     showExitHint(false);
 }
 
-void TFOperacje::exitHoldTick()
+void BigScreen::exitHoldTick()
 {
-    if (--m_bigScreen.secondsLeft > 0) {
+    if (--m_secondsLeft > 0) {
         showExitHint(false);
         return;
     }
-    m_bigScreen.hold->stop();
-    m_bigScreen.heldOnMenu = false;
-    const AdultHold what = m_bigScreen.holdFor;
-    m_bigScreen.asked = AdultHold::Leaving;
-    m_bigScreen.askedFor->stop();
+    m_hold->stop();
+    m_heldOnMenu = false;
+    const AdultHold what = m_holdFor;
+    m_asked = AdultHold::Leaving;
+    m_askedFor->stop();
     showExitHint(false);
     switch (what) {
     case AdultHold::Leaving:
         // The pictures ran out while the child played on: the adult is
         // told now, as the program ends. The message waits for its OK:
         // Escape, still held, must not take it away unread.
-        if (m_bigScreen.picturesRanOut) {
-            m_bigScreen.telling = true;
-            tellAllPicturesShown();
-            m_bigScreen.telling = false;
+        if (m_picturesRanOut) {
+            m_telling = true;
+            emit allPicturesShownToTell();
+            m_telling = false;
         }
-        m_bigScreen.leaving = true;
-        close();
+        m_leaving = true;
+        emit leaveWanted();
         return;
     case AdultHold::Settings:
-        openSettingsWindow();
+        emit settingsWanted();
         return;
     case AdultHold::About:
         emit aboutWanted();
@@ -412,60 +416,59 @@ void TFOperacje::exitHoldTick()
     }
 }
 
-bool TFOperacje::holdEscape(const QKeyEvent *key, bool ours)
+bool BigScreen::holdEscape(const QKeyEvent *key, bool ours)
 {
-    if (m_bigScreen.telling)
+    if (m_telling)
         return true;
-    if (!ours || !m_bigScreen.on || m_bigScreen.leaving)
+    if (!ours || !m_on || m_leaving)
         return false;
-    BigScreen &b = m_bigScreen;
     if (key->type() == QEvent::KeyPress) {
-        b.release->stop();
+        m_release->stop();
         // A held key repeats its presses (with or without releases between
         // them, marked as repetitions or not): only the first press of a
         // hold starts it, so that a key still held after a hold has done
         // its work does not start another.
-        const bool fresh = !b.escapeDown || !b.lastEscape.isValid() || b.lastEscape.elapsed() > FreshEscapeMs;
-        b.escapeDown = true;
-        b.lastEscape.start();
+        const bool fresh = !m_escapeDown || !m_lastEscape.isValid() || m_lastEscape.elapsed() > FreshEscapeMs;
+        m_escapeDown = true;
+        m_lastEscape.start();
         if (fresh)
-            startExitHold(b.asked, true);
-    } else if (b.escapeDown) {
-        b.lastEscape.start();
-        b.release->start();
+            startExitHold(m_asked, true);
+    } else if (m_escapeDown) {
+        m_lastEscape.start();
+        m_release->start();
     }
     return true;
 }
 
-void TFOperacje::escapeReleased()
+void BigScreen::escapeReleased()
 {
-    m_bigScreen.escapeDown = false;
-    if (m_bigScreen.heldByKey)
+    m_escapeDown = false;
+    if (m_heldByKey)
         stopExitHold();
 }
 
-bool TFOperacje::holdOnMenu(QObject *menu, QEvent *event)
+bool BigScreen::holdOnMenu(QObject *menu, QEvent *event)
 {
-    if (!m_bigScreen.on || m_bigScreen.leaving)
+    if (!m_on || m_leaving)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const QAction *action =
             static_cast<QMenuBar *>(menu)->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-        if (action != ui->Parametry && action != ui->OProgramie)
+        if (action != m_settings && action != m_about)
             return false;
-        const AdultHold what = action == ui->Parametry ? AdultHold::Settings : AdultHold::About;
+        const AdultHold what = action == m_settings ? AdultHold::Settings : AdultHold::About;
         // A click alone tells how the window opens; held, it opens.
-        m_bigScreen.asked = what;
-        m_bigScreen.askedFor->start();
+        m_asked = what;
+        m_askedFor->start();
         stopExitHold();
         startExitHold(what, false);
-        m_bigScreen.heldOnMenu = true;
+        m_heldOnMenu = true;
         return true;
     }
     case QEvent::MouseButtonRelease:
-        if (!m_bigScreen.heldOnMenu)
+        if (!m_heldOnMenu)
             return false;
         stopExitHold();
         showExitHint(true);
@@ -473,26 +476,6 @@ bool TFOperacje::holdOnMenu(QObject *menu, QEvent *event)
     default:
         return false;
     }
-}
-
-int TFOperacje::startPicturesAgain(bool noRepeat)
-{
-    m_bigScreen.picturesRanOut = true;
-    // The picture just shown does not come first again.
-    const int last = m_pictures.currentIndex();
-    m_rotation.start(m_pictures.directory(), m_pictures.items());
-    if (last >= 0 && m_rotation.count() > 1)
-        m_rotation.markShown(last, noRepeat);
-    m_nextPicture.clear();
-    return m_rotation.choose(noRepeat, m_generator);
-}
-
-void TFOperacje::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    // The small print keeps to the bottom of the screen.
-    if (m_bigScreen.on)
-        showExitHint(false);
 }
 
 }  // namespace zd
